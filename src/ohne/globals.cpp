@@ -1,0 +1,5 @@
+#include "ohne/globals.h"
+
+globals gv;
+
+void reset_globals() { gv = globals{}; }

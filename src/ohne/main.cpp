@@ -1,0 +1,19 @@
+// tepa.exe: writes the twelve month calendars of a year, without public
+// holidays, beside its own program file.
+
+#include "ohne/ohne.h"
+#include "platform/dos_fs.h"
+#include "platform/terminal.h"
+#include "screen/console.h"
+
+int main() {
+  terminal_start();
+  console_reset();
+  con_hooks.read_key = terminal_read_key;
+  if (!terminal_owns_stdout()) con_hooks.plain_out = terminal_plain_out;
+
+  ohne_main(host_dos());
+
+  terminal_finish(con);
+  return 0;
+}

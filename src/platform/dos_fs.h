@@ -1,0 +1,42 @@
+// The DOS file system as the program sees it on the host: one drive C: whose
+// root is the host's "/", backslash paths, case-insensitive names, and a PATH
+// of ';'-separated DOS directories.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// What the program-file search asks of the DOS machine. The host provides one
+// (host_dos()); tests give a fake one.
+class dos_view {
+ public:
+  virtual ~dos_view() = default;
+  // The current drive's letter, upper case.
+  virtual char current_drive() const = 0;
+  // A drive's current directory in DOS form, without leading or trailing
+  // backslash; empty for the root.
+  virtual std::string current_dir(char drive) const = 0;
+  // Whether a file or directory exists at the DOS path.
+  virtual bool find_first(const std::string& path) const = 0;
+  // The PATH variable in DOS form; empty when it is unset.
+  virtual std::string path_variable() const = 0;
+};
+
+// The host seen as a DOS machine.
+const dos_view& host_dos();
+
+// The host path a DOS path names: drive C: is "/", a relative path starts from
+// the working directory, each component is matched exactly first and then
+// ASCII case-insensitively (the first in byte order). Empty when the path
+// lies on another drive. Components that exist nowhere keep their spelling.
+std::string host_path(const std::string& dos_path);
+
+// Opens the month file at a DOS path for writing, created when missing and cut
+// to length zero when present; -1 when it cannot be opened.
+int dos_open(const std::string& dos_path);
+// Writes all n bytes; false when the file system took fewer.
+bool dos_write(int handle, const void* data, std::size_t n);
+// Closes the file; false when closing reported an error.
+bool dos_close(int handle);
+// Removes the file at a DOS path, if there is one.
+void dos_remove(const std::string& dos_path);

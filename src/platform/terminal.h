@@ -1,0 +1,33 @@
+// The console shown on the controlling terminal, and the keyboard read from
+// standard input. Everything the host's terminal needs (raw mode, ECMA-48
+// drawing, signals, suspend and resize) stays behind these functions.
+#pragma once
+
+#include <cstddef>
+
+#include "screen/console.h"
+
+// Takes the terminal: puts standard input into raw mode when it is a
+// terminal, opens the controlling terminal for drawing (none: the model is
+// kept and not shown), clears it and installs the signal handlers.
+void terminal_start();
+
+// Whether standard output is the console's terminal, so that plain output
+// belongs in the screen model.
+bool terminal_owns_stdout();
+
+// Draws what changed in the model since the last draw and flushes.
+void terminal_present(const console_model& m);
+
+// Gives the terminal back: modes as found, colours reset, cursor shown where
+// the model's cursor stands. Safe to call more than once.
+void terminal_finish(const console_model& m);
+
+// Next DOS key byte from standard input, the screen drawn first: an extended
+// key comes as 0 and then its scan code on the next call; -1 at end of input.
+// While it waits it redraws on resize, suspends on Ctrl-Z and ends the
+// program, terminal restored, on SIGINT, SIGTERM and SIGHUP.
+int terminal_read_key();
+
+// Plain output to a redirected standard output: LF as CR LF, CP437 as UTF-8.
+void terminal_plain_out(const char* text, std::size_t n);

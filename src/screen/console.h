@@ -1,0 +1,65 @@
+// The DOS text console: an 80 x 25 grid of code page 437 glyphs with colour
+// attributes, one cursor shared by console and plain output, an output
+// window and a current attribute; the keyboard with its one-key look-ahead.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+constexpr int screen_cols = 80;
+constexpr int screen_rows = 25;
+
+struct cell {
+  unsigned char ch = ' ';
+  unsigned char attr = 7;
+};
+
+// Rows and columns count from 1, as on the DOS screen.
+struct console_model {
+  cell cells[screen_rows][screen_cols];
+  int cur_x = 1;  // column
+  int cur_y = 1;  // row
+  int win_left = 1, win_top = 1, win_right = screen_cols, win_bottom = screen_rows;
+  unsigned char attr = 7;
+  int look_ahead = -1;  // the key put back by the integer input, -1 when empty
+  int bells = 0;        // BELs written and not yet sounded
+};
+
+// What the console needs from its surroundings. The program's main sets these
+// to the terminal; tests set them to scripted keys and captured output.
+struct console_hooks {
+  // Next key byte from the keyboard (an extended key as 0, then its scan
+  // code); -1 at end of input.
+  int (*read_key)() = nullptr;
+  // Where plain output goes when standard output is not the console's
+  // terminal; nullptr puts it into the screen model.
+  void (*plain_out)(const char* text, std::size_t n) = nullptr;
+};
+
+extern console_model con;
+extern console_hooks con_hooks;
+
+// A blank screen in light grey on black, the whole screen as the window.
+void console_reset();
+
+void window(int left, int top, int right, int bottom);
+void clrscr();
+void textcolor(int c);
+void textbackground(int c);
+// Console output of a CP437 text in the window and the current attribute.
+void cprintf(std::string_view text);
+namespace dos {
+// Plain output (the C library's printf of a ready text): into the model at
+// the cursor, wrapping at column 80 and scrolling the whole screen, each cell
+// keeping its attribute; or, with standard output redirected, to that stream.
+void printf(std::string_view text);
+}  // namespace dos
+// Next key without echo: the look-ahead key if there is one, else the
+// keyboard's. -1 at end of input.
+int getch();
+// The integer input "%d": echoes each key taken from the keyboard, skips
+// blanks, takes a sign and digits, puts the key that ends the number into
+// the look-ahead slot. Stores into v only when a digit came; the value
+// saturates at the 16-bit range. Returns whether a number was stored.
+bool cscanf_int(int16_t& v);
