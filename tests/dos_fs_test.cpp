@@ -1,0 +1,243 @@
+#include "platform/dos_fs.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "monthfile/program_path.h"
+#include "ohne/globals.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string upper(std::string s) {
+  for (char& ch : s) {
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  }
+  return s;
+}
+
+std::string backslashes(std::string s) {
+  for (char& ch : s) {
+    if (ch == '/') ch = '\\';
+  }
+  return s;
+}
+
+void put(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> names_in(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A fresh directory under /tmp holding cal/tepa.exe. `root` is its host path,
+// `dos` the same place as the program would write it (upper case). The
+// working directory and PATH are put back afterwards.
+class DosFs : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/dosfs_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    root = tmpl;
+    dos = upper("C:" + backslashes(root));
+    fs::create_directory(root + "/cal");
+    put(root + "/cal/tepa.exe", "program");
+    old_cwd = fs::current_path().string();
+    if (const char* path = std::getenv("PATH")) old_path = path;
+  }
+
+  void TearDown() override {
+    ASSERT_EQ(chdir(old_cwd.c_str()), 0);
+    if (old_path) {
+      setenv("PATH", old_path->c_str(), 1);
+    } else {
+      unsetenv("PATH");
+    }
+    fs::remove_all(root);
+  }
+
+  std::string root;
+  std::string dos;
+  std::string old_cwd;
+  std::optional<std::string> old_path;
+};
+
+TEST_F(DosFs, HostPathMatchesNamesWithoutRegardToCase) {
+  const std::string tepa = root + "/cal/tepa.exe";
+  const std::string dos_lower = "c:" + backslashes(root);
+  struct row {
+    std::string dos_path;
+    std::string host;
+  };
+  const std::vector<row> rows = {
+      {dos + "\\CAL\\TEPA.EXE", tepa},
+      {dos_lower + "/Cal/Tepa.Exe", tepa},
+      {upper(backslashes(root)) + "\\CAL\\TEPA.EXE", tepa},  // no drive
+      {dos + "\\CAL\\..\\CAL\\.\\\\TEPA.EXE", tepa},
+      {"C:\\..\\..\\" + dos.substr(3) + "\\CAL\\TEPA.EXE", tepa},  // ".." at the root stays
+      {dos + "\\CAL\\New_File.Txt", root + "/cal/New_File.Txt"},
+      {dos + "\\NoDir\\A.TXT", root + "/NoDir/A.TXT"},
+      {"C:\\", "/"},
+      {"D:\\TMP", ""},
+  };
+  for (const row& r : rows) {
+    EXPECT_EQ(host_path(r.dos_path), r.host) << r.dos_path;
+  }
+}
+
+TEST_F(DosFs, ExactNameFirstElseFirstInByteOrder) {
+  for (const char* name : {"cal2", "Cal2", "cAL2"}) fs::create_directory(root + "/" + name);
+  fs::create_directory(root + "/zz");
+  EXPECT_EQ(host_path(dos + "\\cal2"), root + "/cal2");
+  EXPECT_EQ(host_path(dos + "\\cAL2"), root + "/cAL2");
+  EXPECT_EQ(host_path(dos + "\\CAL2"), root + "/Cal2");  // 'C' < 'c'
+  EXPECT_EQ(host_path(dos + "\\cal2\\..\\ZZ"), root + "/zz");
+}
+
+TEST_F(DosFs, FindFirstWantsAnExistingFileOrDirectory) {
+  const dos_view& host = host_dos();
+  EXPECT_TRUE(host.find_first(dos + "\\CAL\\TEPA.EXE"));
+  EXPECT_TRUE(host.find_first(dos + "\\CAL"));
+  EXPECT_FALSE(host.find_first(dos + "\\CAL\\TEPA.COM"));
+  EXPECT_FALSE(host.find_first(dos + "\\NODIR\\TEPA.EXE"));
+  EXPECT_FALSE(host.find_first("D" + dos.substr(1) + "\\CAL\\TEPA.EXE"));
+}
+
+TEST_F(DosFs, CurrentDirectoryIsTheWorkingDirectory) {
+  const dos_view& host = host_dos();
+  EXPECT_EQ(host.current_drive(), 'C');
+  ASSERT_EQ(chdir((root + "/cal").c_str()), 0);
+  EXPECT_EQ(host.current_dir('C'), backslashes(root.substr(1)) + "\\cal");
+  EXPECT_EQ(host.current_dir('D'), "");
+  EXPECT_EQ(host_path("TEPA.EXE"), root + "/cal/tepa.exe");
+  EXPECT_EQ(host_path("C:TEPA.EXE"), root + "/cal/tepa.exe");
+  EXPECT_EQ(host_path("..\\CAL\\TEPA.EXE"), root + "/cal/tepa.exe");
+  ASSERT_EQ(chdir("/"), 0);
+  EXPECT_EQ(host.current_dir('C'), "");
+}
+
+TEST_F(DosFs, PathVariableInDosForm) {
+  struct row {
+    std::optional<std::string> host;
+    std::string dos;
+  };
+  const std::vector<row> rows = {
+      {"/usr/local/bin:/bin", "C:\\usr\\local\\bin;C:\\bin"},
+      {"bin:./x/y", "bin;.\\x\\y"},
+      {"/a::/b", "C:\\a;.;C:\\b"},
+      {":/a", ".;C:\\a"},
+      {"/a:", "C:\\a;."},
+      {"/a;b:/c", "C:\\c"},
+      {"/", "C:\\"},
+      {"", "."},
+      {std::nullopt, ""},
+  };
+  for (const row& r : rows) {
+    if (r.host) {
+      setenv("PATH", r.host->c_str(), 1);
+    } else {
+      unsetenv("PATH");
+    }
+    EXPECT_EQ(host_dos().path_variable(), r.dos) << r.host.value_or("(unset)");
+  }
+}
+
+TEST_F(DosFs, ProgramFoundInWorkingDirectoryAndThroughPath) {
+  const std::string found = dos + "\\CAL\\TEPA.EXE";
+  reset_globals();
+  setenv("PATH", "/nonexistent", 1);
+  ASSERT_EQ(chdir((root + "/cal").c_str()), 0);
+  such_programm(host_dos());
+  EXPECT_EQ(gv.p, found);
+
+  ASSERT_EQ(chdir(root.c_str()), 0);
+  setenv("PATH", (":/nonexistent:" + root + "/cal").c_str(), 1);
+  such_programm(host_dos());
+  EXPECT_EQ(gv.p, found);
+
+  setenv("PATH", "/nonexistent:cal", 1);  // relative to the working directory
+  such_programm(host_dos());
+  EXPECT_EQ(gv.p, found);
+
+  setenv("PATH", "/nonexistent", 1);
+  such_programm(host_dos());
+  EXPECT_EQ(gv.p, "");
+}
+
+TEST_F(DosFs, OpenCreatesExactlyTheGivenName) {
+  const int h = dos_open(dos + "\\CAL\\New_File.Txt");
+  ASSERT_GE(h, 0);
+  EXPECT_NE(fcntl(h, F_GETFD) & FD_CLOEXEC, 0);
+  EXPECT_TRUE(dos_write(h, "abc", 3));
+  EXPECT_TRUE(dos_close(h));
+  EXPECT_FALSE(dos_close(h));  // already closed
+  EXPECT_EQ(names_in(root + "/cal"), (std::vector<std::string>{"New_File.Txt", "tepa.exe"}));
+  EXPECT_EQ(slurp(root + "/cal/New_File.Txt"), "abc");
+}
+
+TEST_F(DosFs, OpenWritesOverAnExistingFileOfAnyCase) {
+  put(root + "/cal/01_24.txt", std::string(100, 'X'));
+  const int h = dos_open(dos + "\\CAL\\01_24.TXT");
+  ASSERT_GE(h, 0);
+  EXPECT_TRUE(dos_write(h, "new", 3));
+  EXPECT_TRUE(dos_close(h));
+  EXPECT_EQ(names_in(root + "/cal"), (std::vector<std::string>{"01_24.txt", "tepa.exe"}));
+  EXPECT_EQ(slurp(root + "/cal/01_24.txt"), "new");
+}
+
+TEST_F(DosFs, OpenFailsWhereNoFileCanBeWritten) {
+  fs::create_directory(root + "/cal/01_24.txt");
+  put(root + "/cal/02_24.txt", "old");
+  chmod((root + "/cal/02_24.txt").c_str(), 0444);
+  std::vector<std::string> refused = {
+      dos + "\\CAL\\01_24.TXT",    // a directory of that name
+      dos + "\\NODIR\\01_24.txt",  // the directory does not exist
+      "D:\\01_24.txt",             // no such drive
+      dos + "\\CAL\\NEU\\",        // no name, only a directory that is not there
+  };
+  // Root may write a read-only file; for everyone else it is refused.
+  if (geteuid() != 0) refused.push_back(dos + "\\CAL\\02_24.TXT");
+  for (const std::string& path : refused) {
+    const int h = dos_open(path);
+    EXPECT_EQ(h, -1) << path;
+    if (h >= 0) dos_close(h);
+  }
+  EXPECT_FALSE(fs::exists(root + "/NODIR"));
+  EXPECT_FALSE(fs::exists(root + "/cal/NEU"));
+  EXPECT_EQ(slurp(root + "/cal/02_24.txt"), "old");
+}
+
+TEST_F(DosFs, WriteToAFullDiskFailsAndRemoveTakesTheLinkAway) {
+  fs::create_symlink("/dev/full", root + "/cal/full.txt");
+  const int h = dos_open(dos + "\\CAL\\FULL.TXT");
+  ASSERT_GE(h, 0);
+  EXPECT_FALSE(dos_write(h, "abc", 3));
+  dos_close(h);
+  dos_remove(dos + "\\CAL\\FULL.TXT");
+  EXPECT_FALSE(fs::is_symlink(fs::symlink_status(root + "/cal/full.txt")));
+  EXPECT_TRUE(fs::exists("/dev/full"));
+}
+
+}  // namespace
