@@ -3,7 +3,7 @@
 # where the machine lacks them.
 set -euo pipefail
 
-wanted=(cmake g++ make libgtest-dev libvterm-dev clang libclang-rt-14-dev strace util-linux "$@")
+wanted=(cmake g++ make pkg-config libgtest-dev libvterm-dev clang libclang-rt-14-dev strace util-linux "$@")
 missing=()
 for pkg in "${wanted[@]}"; do
   dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
