@@ -119,6 +119,6 @@ void schluss_maske() {
   // The signature: ten line feeds and 16 blanks put it on row 11 from column
   // 17; the second line follows on row 12, and three line feeds leave the
   // cursor on row 15 for the shell's prompt.
-  dos::printf("\n\n\n\n\n\n\n\n\n\n                Mit besten Gr\xe1\xe1" "en, Stand Dezember 2026");
+  dos::printf("\n\n\n\n\n\n\n\n\n\n                Mit besten Gr\x81\xe1" "en, Stand Dezember 2026");
   dos::printf("                  \n                Geschrieben im Bergischen Land\n\n\n");
 }
