@@ -1,0 +1,19 @@
+// Code page 437, the character set of the DOS screen, and its translation to
+// and from the host's UTF-8.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The glyph a CP437 byte shows on the DOS screen, as UTF-8: 0x00 and 0x20 a
+// blank, 0x01-0x1F and 0x7F the symbols of video memory, 0x80-0xFF the code
+// page's letters, box drawing and signs. Never a control character.
+std::string_view cp437_glyph(unsigned char b);
+
+// The CP437 byte of a Unicode character: ASCII (below 0x80) as itself, the
+// characters of 0x80-0xFF as their byte; -1 when the code page has none.
+int cp437_from_unicode(char32_t u);
+
+// A CP437 text as it goes to a redirected standard output: bytes from 0x80 on
+// as UTF-8, LF as CR LF, every other byte unchanged.
+std::string cp437_stream_text(std::string_view text);

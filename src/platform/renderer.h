@@ -1,0 +1,33 @@
+// The screen model drawn as ECMA-48 bytes: cursor addressing, SGR colours and
+// glyphs as UTF-8. Pure: it builds bytes and writes nothing.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "screen/console.h"
+
+struct render_options {
+  int rows = 24;  // terminal size
+  int cols = 80;
+  bool colour = true;  // false: no colour sequences (NO_COLOR)
+};
+
+// The bytes that bring the terminal from showing `shown` to showing `next`:
+// the cells that differ, in runs of equal attribute with one SGR per change,
+// then `bells` BELs, and the cursor shown where next's cursor stands. With
+// `shown` null the terminal is cleared and every cell drawn. The 80 x 25
+// screen sits at the terminal's top-left, clipped to its size; nothing makes
+// the terminal scroll. Nothing changed and the cursor unmoved: no bytes.
+std::string render_frame(const console_model* shown, const console_model& next,
+                         const render_options& opt, int bells);
+
+// How many bytes a full draw of the model takes.
+std::size_t full_draw_size(const console_model& m, const render_options& opt);
+
+// The bytes that give the terminal back: colours reset, line wrap on, the
+// cursor at the model's cursor and shown.
+std::string render_restore(const console_model& m, const render_options& opt);
+
+// The bytes that clear the terminal and home the cursor.
+std::string render_clear();

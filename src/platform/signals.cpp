@@ -1,0 +1,141 @@
+#include "platform/signals.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+
+namespace {
+
+static_assert(std::atomic<int>::is_always_lock_free, "signal records must be lock-free");
+
+std::atomic<int> fatal_sig{0};
+std::atomic<int> suspend_req{0};
+std::atomic<int> resume_req{0};
+std::atomic<int> resize_req{0};
+
+int wake_read = -1;
+int wake_write = -1;
+
+constexpr int fatal_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int other_signals[] = {SIGTSTP, SIGCONT, SIGWINCH};
+
+// The handlers found at install, indexed by signal number, and which of them
+// were replaced.
+constexpr int max_sig = 65;
+struct sigaction old_action[max_sig];
+bool replaced[max_sig] = {};
+bool pipe_ignored = false;
+struct sigaction old_pipe_action;
+
+void wake() {
+  if (wake_write < 0) return;
+  int saved = errno;
+  char c = 0;
+  [[maybe_unused]] ssize_t n = write(wake_write, &c, 1);  // full pipe: already awake
+  errno = saved;
+}
+
+void on_signal(int sig) {
+  switch (sig) {
+    case SIGTSTP:
+      suspend_req.store(1);
+      break;
+    case SIGCONT:
+      resume_req.store(1);
+      break;
+    case SIGWINCH:
+      resize_req.store(1);
+      break;
+    default:
+      fatal_sig.store(sig);
+      break;
+  }
+  wake();
+}
+
+void install(int sig) {
+  struct sigaction old {};
+  if (sigaction(sig, nullptr, &old) != 0) return;
+  // A signal the parent made us ignore (nohup, a background job of a
+  // non-interactive shell) stays ignored.
+  if (old.sa_handler == SIG_IGN) return;
+  struct sigaction sa {};
+  sa.sa_handler = on_signal;
+  sigemptyset(&sa.sa_mask);
+  // Calls elsewhere in the program resume after the handler; the terminal's
+  // own poll() is woken by the pipe and by EINTR, which poll() always gives.
+  sa.sa_flags = SA_RESTART;
+  if (sigaction(sig, &sa, &old_action[sig]) == 0) replaced[sig] = true;
+}
+
+bool take(std::atomic<int>& flag) { return flag.exchange(0) != 0; }
+
+}  // namespace
+
+void signals_install() {
+  if (wake_read < 0) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0) {
+      wake_read = fds[0];
+      wake_write = fds[1];
+    }
+  }
+  for (int sig : fatal_signals) install(sig);
+  for (int sig : other_signals) install(sig);
+  struct sigaction ign {};
+  ign.sa_handler = SIG_IGN;
+  sigemptyset(&ign.sa_mask);
+  if (!pipe_ignored && sigaction(SIGPIPE, &ign, &old_pipe_action) == 0) pipe_ignored = true;
+}
+
+void signals_restore() {
+  for (int sig = 0; sig < max_sig; ++sig) {
+    if (!replaced[sig]) continue;
+    sigaction(sig, &old_action[sig], nullptr);
+    replaced[sig] = false;
+  }
+  if (pipe_ignored) {
+    sigaction(SIGPIPE, &old_pipe_action, nullptr);
+    pipe_ignored = false;
+  }
+}
+
+int signals_wake_fd() { return wake_read; }
+
+void signals_drain() {
+  if (wake_read < 0) return;
+  char buf[64];
+  while (read(wake_read, buf, sizeof buf) > 0) {
+  }
+}
+
+int signals_fatal() { return fatal_sig.load(); }
+bool signals_take_suspend() { return take(suspend_req); }
+bool signals_take_resume() { return take(resume_req); }
+bool signals_take_resize() { return take(resize_req); }
+
+void signals_reraise(int sig) {
+  signal(sig, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, sig);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(sig);
+  _exit(128 + sig);  // only if the default action did not end the process
+}
+
+void signals_stop() {
+  // SIGTSTP with its default action rather than SIGSTOP: the system discards
+  // it in an orphaned process group, where nothing could continue a stopped
+  // process.
+  struct sigaction dfl {};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  struct sigaction mine {};
+  if (sigaction(SIGTSTP, &dfl, &mine) != 0) return;
+  raise(SIGTSTP);
+  sigaction(SIGTSTP, &mine, nullptr);
+}

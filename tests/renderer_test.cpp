@@ -1,0 +1,382 @@
+#include "platform/renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/cp437.h"
+
+namespace {
+
+// A small terminal that understands exactly the sequences the renderer may
+// send and records anything else as an error. It is strict about scrolling:
+// with line wrap on, a glyph in the last column moves on to the next row at
+// once, and doing that on the last row counts as a scroll.
+struct fake_terminal {
+  int rows;
+  int cols;
+  std::vector<std::string> glyph;  // per cell, the UTF-8 glyph shown
+  std::vector<std::string> sgr;    // per cell, the SGR parameters it was drawn with
+  std::vector<int> writes;         // per cell, how often a glyph landed there
+  int row = 0;
+  int col = 0;
+  bool wrap = true;
+  bool cursor_visible = true;
+  int bells = 0;
+  std::string sgr_now;                // "" is the terminal's default
+  std::vector<std::string> sgr_sent;  // every SGR's parameters, in order
+  std::vector<std::string> errors;
+
+  fake_terminal(int r, int c)
+      : rows(r),
+        cols(c),
+        glyph(static_cast<std::size_t>(r * c), " "),
+        sgr(static_cast<std::size_t>(r * c)),
+        writes(static_cast<std::size_t>(r * c)) {}
+
+  std::size_t at(int r, int c) const { return static_cast<std::size_t>(r * cols + c); }
+  const std::string& glyph_at(int r1, int c1) const { return glyph[at(r1 - 1, c1 - 1)]; }
+  const std::string& sgr_at(int r1, int c1) const { return sgr[at(r1 - 1, c1 - 1)]; }
+  int writes_total() const {
+    int n = 0;
+    for (int w : writes) n += w;
+    return n;
+  }
+  void reset_counts() {
+    std::fill(writes.begin(), writes.end(), 0);
+    sgr_sent.clear();
+    bells = 0;
+  }
+
+  void feed(std::string_view s) {
+    std::size_t k = 0;
+    while (k < s.size()) {
+      auto b = static_cast<unsigned char>(s[k]);
+      if (b == 0x1b) {
+        k = control(s, k);
+      } else if (b == '\a') {
+        ++bells;
+        ++k;
+      } else if (b < 0x20 || b == 0x7f) {
+        errors.push_back("control byte " + std::to_string(b));
+        ++k;
+      } else {
+        std::size_t len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        put(std::string(s.substr(k, len)));
+        k += len;
+      }
+    }
+  }
+
+  std::size_t control(std::string_view s, std::size_t k) {
+    if (k + 1 >= s.size() || s[k + 1] != '[') {
+      errors.push_back("ESC without [");
+      return k + 1;
+    }
+    std::size_t p = k + 2;
+    while (p < s.size() && static_cast<unsigned char>(s[p]) >= 0x20 &&
+           static_cast<unsigned char>(s[p]) <= 0x3F)
+      ++p;
+    if (p >= s.size()) {
+      errors.push_back("unfinished sequence");
+      return p;
+    }
+    std::string params(s.substr(k + 2, p - k - 2));
+    char final_byte = s[p];
+    if (final_byte == 'H') {
+      int r = 1, c = 1;
+      if (!params.empty() && std::sscanf(params.c_str(), "%d;%d", &r, &c) != 2) r = 0;
+      if (r < 1 || c < 1 || r > rows || c > cols) errors.push_back("cursor to " + params);
+      row = r - 1;
+      col = c - 1;
+    } else if (final_byte == 'm') {
+      sgr_sent.push_back(params);
+      sgr_now = (params == "0" || params.empty()) ? "" : params;
+    } else if (final_byte == 'J' && params == "2") {
+      std::fill(glyph.begin(), glyph.end(), " ");
+      std::fill(sgr.begin(), sgr.end(), sgr_now);
+    } else if (params == "?25" && (final_byte == 'l' || final_byte == 'h')) {
+      cursor_visible = final_byte == 'h';
+    } else if (params == "?7" && (final_byte == 'l' || final_byte == 'h')) {
+      wrap = final_byte == 'h';
+    } else {
+      errors.push_back("unexpected sequence " + params + final_byte);
+    }
+    return p + 1;
+  }
+
+  void put(const std::string& g) {
+    if (row < 0 || row >= rows || col < 0 || col >= cols) {
+      errors.push_back("glyph outside the terminal");
+      return;
+    }
+    glyph[at(row, col)] = g;
+    sgr[at(row, col)] = sgr_now;
+    ++writes[at(row, col)];
+    if (col + 1 < cols) {
+      ++col;
+    } else if (wrap) {
+      if (row + 1 == rows) errors.push_back("scrolled");
+      col = 0;
+      row = std::min(row + 1, rows - 1);
+    }
+  }
+};
+
+// Writes CP437 text into the model from a 1-based row and column.
+void put(console_model& m, int row, int col, std::string_view text, unsigned char attr) {
+  for (char c : text) {
+    m.cells[row - 1][col - 1] = cell{static_cast<unsigned char>(c), attr};
+    ++col;
+  }
+}
+
+render_options term(int rows, int cols, bool colour = true) {
+  render_options o;
+  o.rows = rows;
+  o.cols = cols;
+  o.colour = colour;
+  return o;
+}
+
+// A screen full of varied glyphs and attributes.
+console_model busy_model() {
+  console_model m;
+  for (int r = 0; r < screen_rows; ++r)
+    for (int c = 0; c < screen_cols; ++c)
+      m.cells[r][c] = cell{static_cast<unsigned char>((r * screen_cols + c) % 256),
+                           static_cast<unsigned char>((r * 7 + c / 10) % 256)};
+  m.cur_x = 12;
+  m.cur_y = 9;
+  return m;
+}
+
+// The terminal shows exactly the model's visible part.
+void expect_shows(const fake_terminal& t, const console_model& m) {
+  for (int r = 1; r <= std::min(t.rows, screen_rows); ++r)
+    for (int c = 1; c <= std::min(t.cols, screen_cols); ++c)
+      ASSERT_EQ(t.glyph_at(r, c), cp437_glyph(m.cells[r - 1][c - 1].ch))
+          << "row " << r << " col " << c;
+}
+
+TEST(Renderer, SmallChangeExactBytes) {
+  console_model before;
+  console_model after;
+  put(after, 2, 3, "Hi", 14);
+  after.cur_y = 2;
+  after.cur_x = 5;
+  EXPECT_EQ(render_frame(&before, after, term(24, 80), 0),
+            "\x1b[?25l\x1b[?7l"
+            "\x1b[2;3H\x1b[0;93;40mHi"
+            "\x1b[0m\x1b[?7h"
+            "\x1b[2;5H\x1b[?25h");
+}
+
+TEST(Renderer, DosColoursMapToAnsiByColour) {
+  struct {
+    unsigned char attr;
+    const char* sgr;
+  } cases[] = {
+      {0x07, "0;37;40"},    // light grey on black
+      {0x0E, "0;93;40"},    // yellow
+      {0x0C, "0;91;40"},    // light red
+      {0x01, "0;34;40"},    // blue
+      {0x03, "0;36;40"},    // cyan
+      {0x06, "0;33;40"},    // brown
+      {0x00, "0;30;40"},    // black on black
+      {0x08, "0;90;40"},    // dark grey
+      {0x0F, "0;97;40"},    // white
+      {0x1E, "0;93;44"},    // yellow on blue
+      {0x4F, "0;97;41"},    // white on red
+      {0x70, "0;30;47"},    // black on light grey
+      {0x62, "0;32;43"},    // green on brown
+      {0x8A, "0;92;40;5"},  // blinking light green
+      {0xF5, "0;35;47;5"},  // blinking magenta on light grey
+  };
+  console_model m;
+  int col = 1;
+  for (const auto& c : cases) put(m, 3, col++, "X", c.attr);
+  fake_terminal t(25, 80);
+  t.feed(render_frame(nullptr, m, term(25, 80), 0));
+  ASSERT_TRUE(t.errors.empty()) << t.errors[0];
+  col = 1;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.attr));
+    EXPECT_EQ(t.glyph_at(3, col), "X");
+    EXPECT_EQ(t.sgr_at(3, col), c.sgr);
+    ++col;
+  }
+  EXPECT_EQ(t.sgr_at(1, 1), "0;37;40");
+  EXPECT_EQ(t.sgr_now, "") << "colours are reset after painting";
+}
+
+TEST(Renderer, FullDrawClearsAndShowsEverything) {
+  console_model m = busy_model();
+  for (auto [rows, cols] :
+       {std::pair{25, 80}, std::pair{30, 100}, std::pair{24, 80}, std::pair{10, 40}}) {
+    SCOPED_TRACE(std::to_string(rows) + "x" + std::to_string(cols));
+    fake_terminal t(rows, cols);
+    // Leftovers of an earlier program on the terminal.
+    for (auto& g : t.glyph) g = "#";
+    t.feed(render_frame(nullptr, m, term(rows, cols), 0));
+    ASSERT_TRUE(t.errors.empty()) << t.errors[0];
+    expect_shows(t, m);
+    for (int r = 1; r <= rows; ++r)
+      for (int c = 1; c <= cols; ++c)
+        if (r > screen_rows || c > screen_cols) {
+          ASSERT_EQ(t.glyph_at(r, c), " ") << "beyond the screen is blank";
+        }
+    EXPECT_EQ(t.row, 9 - 1);
+    EXPECT_EQ(t.col, std::min(12, cols) - 1);
+    EXPECT_TRUE(t.cursor_visible);
+    EXPECT_TRUE(t.wrap);
+    EXPECT_EQ(t.sgr_now, "");
+  }
+}
+
+TEST(Renderer, ClippedToAShortTerminal) {
+  console_model m;
+  put(m, 24, 1, "last shown row", 7);
+  put(m, 25, 1, "row 25 is not shown", 14);
+  put(m, 25, 80, "\xDB", 14);
+  m.cur_y = 25;
+  m.cur_x = 80;
+  fake_terminal t(24, 80);
+  t.feed(render_frame(nullptr, m, term(24, 80), 0));
+  ASSERT_TRUE(t.errors.empty()) << t.errors[0];
+  EXPECT_EQ(t.glyph_at(24, 1), "l");
+  EXPECT_EQ(t.row, 23) << "cursor kept on the last terminal row";
+  EXPECT_EQ(t.col, 79);
+
+  // A change only on row 25 sends no cell at all.
+  console_model next = m;
+  put(next, 25, 1, "other", 12);
+  std::string bytes = render_frame(&m, next, term(24, 80), 0);
+  t.reset_counts();
+  t.feed(bytes);
+  EXPECT_TRUE(t.errors.empty());
+  EXPECT_EQ(t.writes_total(), 0);
+}
+
+TEST(Renderer, BottomRightCellNeverScrolls) {
+  console_model m;
+  put(m, 25, 75, "12345", 7);
+  put(m, 25, 80, "\xDB", 14);
+  fake_terminal t(25, 80);
+  t.feed(render_frame(nullptr, m, term(25, 80), 0));
+  ASSERT_TRUE(t.errors.empty()) << t.errors[0];
+  EXPECT_EQ(t.glyph_at(25, 80), cp437_glyph(0xDB));
+  EXPECT_EQ(t.sgr_at(25, 80), "0;93;40");
+
+  console_model next = m;
+  put(next, 25, 80, "X", 12);
+  t.feed(render_frame(&m, next, term(25, 80), 0));
+  ASSERT_TRUE(t.errors.empty()) << t.errors[0];
+  EXPECT_EQ(t.glyph_at(25, 80), "X");
+}
+
+TEST(Renderer, OnlyChangedCellsInRunsOfOneAttribute) {
+  console_model before = busy_model();
+  console_model after = before;
+  put(after, 5, 1, "aaa", 14);
+  put(after, 5, 4, "bbb", 12);
+  put(after, 5, 7, "ccc", 14);
+  put(after, 20, 70, "\x81\x84\x94\xE1", 0x1F);
+  after.cells[0][0].attr = 0x4E;  // colour change alone
+  after.cur_x = 1;
+  after.cur_y = 15;
+
+  fake_terminal t(25, 80);
+  t.feed(render_frame(nullptr, before, term(25, 80), 0));
+  t.reset_counts();
+  t.feed(render_frame(&before, after, term(25, 80), 0));
+  ASSERT_TRUE(t.errors.empty()) << t.errors[0];
+  expect_shows(t, after);
+  EXPECT_EQ(t.sgr_at(5, 5), "0;91;40");
+  EXPECT_EQ(t.sgr_at(20, 73), "0;97;44");
+  EXPECT_EQ(t.sgr_at(1, 1), "0;93;41");
+
+  int changed = 0;
+  for (int r = 0; r < screen_rows; ++r)
+    for (int c = 0; c < screen_cols; ++c) {
+      const cell& x = before.cells[r][c];
+      const cell& y = after.cells[r][c];
+      bool differs = x.ch != y.ch || x.attr != y.attr;
+      changed += differs;
+      ASSERT_EQ(t.writes[t.at(r, c)], differs ? 1 : 0) << "row " << r + 1 << " col " << c + 1;
+    }
+  EXPECT_EQ(t.writes_total(), changed);
+  // Runs: 0x4E, then 14, 12, 14 on row 5, then 0x1F; and the closing reset.
+  EXPECT_EQ(t.sgr_sent,
+            (std::vector<std::string>{"0;93;41", "0;93;40", "0;91;40", "0;93;40", "0;97;44", "0"}));
+  EXPECT_EQ(t.row, 14);
+  EXPECT_EQ(t.col, 0);
+  EXPECT_TRUE(t.cursor_visible);
+}
+
+TEST(Renderer, UnchangedModelSendsAtMostTheCursor) {
+  console_model m = busy_model();
+  EXPECT_EQ(render_frame(&m, m, term(25, 80), 0), "");
+  console_model moved = m;
+  moved.cur_y = 15;
+  moved.cur_x = 1;
+  EXPECT_EQ(render_frame(&m, moved, term(25, 80), 0), "\x1b[15;1H");
+  // Off-screen in the model and on the terminal's edge: the same place.
+  console_model edge = m;
+  edge.cur_y = 25;
+  console_model beyond = edge;
+  beyond.cur_y = 26;
+  EXPECT_EQ(render_frame(&edge, beyond, term(24, 80), 0), "");
+}
+
+TEST(Renderer, BellsAreSoundedOncePerPendingBell) {
+  console_model m;
+  EXPECT_EQ(render_frame(&m, m, term(25, 80), 3), "\a\a\a");
+  fake_terminal t(25, 80);
+  t.feed(render_frame(nullptr, m, term(25, 80), 2));
+  EXPECT_TRUE(t.errors.empty());
+  EXPECT_EQ(t.bells, 2);
+}
+
+TEST(Renderer, NoColourSendsNoColourSequences) {
+  console_model before = busy_model();
+  console_model after = before;
+  put(after, 10, 10, "text", 0x1E);
+  after.cells[2][2].attr = 0x4F;  // only the colour differs: nothing to send
+  const render_options o = term(25, 80, false);
+
+  fake_terminal t(25, 80);
+  t.feed(render_frame(nullptr, before, o, 0));
+  t.feed(render_frame(&before, after, o, 0));
+  ASSERT_TRUE(t.errors.empty()) << t.errors[0];
+  for (const std::string& p : t.sgr_sent) EXPECT_TRUE(p == "0" || p.empty()) << p;
+  expect_shows(t, after);
+  EXPECT_EQ(t.writes[t.at(2, 2)], 1) << "drawn once, by the full draw";
+}
+
+TEST(Renderer, RestoreLeavesTheCursorAtTheModel) {
+  console_model m;
+  m.cur_y = 15;
+  m.cur_x = 1;
+  fake_terminal t(24, 80);
+  t.feed("\x1b[?25l\x1b[?7l\x1b[0;93;40m");
+  t.feed(render_restore(m, term(24, 80)));
+  ASSERT_TRUE(t.errors.empty()) << t.errors[0];
+  EXPECT_EQ(t.row, 14);
+  EXPECT_EQ(t.col, 0);
+  EXPECT_TRUE(t.cursor_visible);
+  EXPECT_TRUE(t.wrap);
+  EXPECT_EQ(t.sgr_now, "");
+
+  m.cur_y = 25;
+  fake_terminal small(24, 80);
+  small.feed(render_restore(m, term(24, 80)));
+  EXPECT_TRUE(small.errors.empty());
+  EXPECT_EQ(small.row, 23);
+}
+
+}  // namespace
