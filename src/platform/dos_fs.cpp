@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string_view>
 #include <vector>
 
@@ -60,9 +61,18 @@ std::string join(const std::vector<std::string>& parts) {
 // itself when it exists, else the first case-insensitive match in byte order,
 // else the name as given (a file still to be created).
 std::string find_entry(const std::string& dir, const std::string& name) {
-  const std::string exact = (dir == "/" ? dir : dir + "/") + name;
+  const std::string prefix = dir == "/" ? dir : dir + "/";
   struct stat info {};
-  if (lstat(exact.c_str(), &info) == 0) return name;
+  if (lstat((prefix + name).c_str(), &info) == 0) return name;
+
+  // Every month looks up the same directories again; a match found by a
+  // scan is kept and used as long as it still exists.
+  static std::map<std::string, std::string> matches;
+  const std::string key = prefix + '\0' + name;
+  if (auto hit = matches.find(key); hit != matches.end()) {
+    if (lstat((prefix + hit->second).c_str(), &info) == 0) return hit->second;
+    matches.erase(hit);
+  }
 
   DIR* d = opendir(dir.c_str());
   if (d == nullptr) return name;
@@ -77,7 +87,9 @@ std::string find_entry(const std::string& dir, const std::string& name) {
     }
   }
   closedir(d);
-  return found ? best : name;
+  if (!found) return name;
+  matches.emplace(key, best);
+  return best;
 }
 
 // PATH as the program sees it. DOS emulators often hide the host PATH; we

@@ -1,0 +1,240 @@
+// Measures the program against plain baselines in the same run:
+//  - the time to write a year's twelve month files, beside copying the same
+//    twelve files with cp;
+//  - the write calls per month file (traced with strace);
+//  - the bytes sent to the terminal for a normal run, beside drawing each of
+//    its screens once in full.
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "ohne/globals.h"
+#include "ohne/ohne.h"
+#include "platform/renderer.h"
+#include "screen/console.h"
+
+namespace fs = std::filesystem;
+using clock_type = std::chrono::steady_clock;
+
+namespace {
+
+// Runs argv in dir with the given standard input, output discarded; returns
+// the wall time in milliseconds.
+double run_timed(const std::vector<std::string>& argv, const fs::path& dir,
+                 const std::string& input) {
+  int in[2];
+  if (pipe(in) != 0) std::exit(1);
+  const auto start = clock_type::now();
+  pid_t pid = fork();
+  if (pid == 0) {
+    setsid();
+    dup2(in[0], 0);
+    int devnull = open("/dev/null", O_WRONLY);
+    dup2(devnull, 1);
+    dup2(devnull, 2);
+    close(in[1]);
+    if (chdir(dir.c_str()) != 0) _exit(127);
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  close(in[0]);
+  if (!input.empty() && write(in[1], input.data(), input.size()) < 0) std::perror("write");
+  close(in[1]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  const auto stop = clock_type::now();
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "%s failed\n", argv[0].c_str());
+    std::exit(1);
+  }
+  return std::chrono::duration<double, std::milli>(stop - start).count();
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+std::vector<std::string> month_files(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (int m = 1; m <= 12; m++) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%02d_24.txt", m);
+    names.push_back((dir / name).string());
+  }
+  return names;
+}
+
+void time_year(const fs::path& work, int dashes, int rounds) {
+  const fs::path prog_dir = work / ("prog" + std::to_string(dashes));
+  const fs::path copy_dir = work / ("copy" + std::to_string(dashes));
+  fs::create_directories(prog_dir);
+  fs::create_directories(copy_dir);
+  fs::copy_file(OHNE_PROGRAM, prog_dir / "tepa.exe", fs::copy_options::overwrite_existing);
+  const std::string input = std::to_string(dashes) + "\r2024\r\x1b";
+
+  std::vector<double> prog, copy;
+  std::vector<std::string> cp = {"cp"};
+  for (const auto& f : month_files(prog_dir)) cp.push_back(f);
+  cp.push_back(copy_dir.string());
+  for (int r = 0; r < rounds; r++) {
+    prog.push_back(run_timed({(prog_dir / "tepa.exe").string()}, prog_dir, input));
+    copy.push_back(run_timed(cp, work, ""));
+  }
+  std::uintmax_t bytes = 0;
+  for (const auto& f : month_files(prog_dir)) bytes += fs::file_size(f);
+  const double p = median(prog), c = median(copy);
+  std::printf("N=%-6d %9ju bytes  program %8.2f ms   cp %8.2f ms   ratio %.2f (target <= 1.30)\n",
+              dashes, bytes, p, c, p / c);
+}
+
+// Counts, with strace, the write calls that go to each month file.
+void count_writes(const fs::path& work) {
+  const fs::path dir = work / "trace";
+  fs::create_directories(dir);
+  fs::copy_file(OHNE_PROGRAM, dir / "tepa.exe", fs::copy_options::overwrite_existing);
+  const fs::path log = work / "trace.log";
+  run_timed({"strace", "-qq", "-e", "trace=openat,write,close", "-o", log.string(),
+             (dir / "tepa.exe").string()},
+            dir, "90\r2024\r\x1b");
+  std::ifstream in(log);
+  const std::regex open_re(R"re(openat\(.*"([^"]*_24\.txt)".*= (\d+)$)re");
+  const std::regex write_re(R"(^write\((\d+),)");
+  const std::regex close_re(R"(^close\((\d+)\))");
+  std::map<int, std::string> open_files;
+  std::map<std::string, int> writes;
+  std::string line;
+  std::smatch m;
+  while (std::getline(in, line)) {
+    if (std::regex_search(line, m, open_re)) {
+      open_files[std::stoi(m[2])] = m[1];
+      writes[m[1]] = 0;
+    } else if (std::regex_search(line, m, write_re)) {
+      auto it = open_files.find(std::stoi(m[1]));
+      if (it != open_files.end()) writes[it->second]++;
+    } else if (std::regex_search(line, m, close_re)) {
+      open_files.erase(std::stoi(m[1]));
+    }
+  }
+  int lo = 1 << 30, hi = 0;
+  for (const auto& [name, n] : writes) {
+    lo = std::min(lo, n);
+    hi = std::max(hi, n);
+  }
+  std::printf("write calls per month file: min %d, max %d over %zu files (target 1)\n",
+              writes.empty() ? 0 : lo, hi, writes.size());
+}
+
+// The normal run on a pseudo-terminal: every byte the program sends to it.
+std::size_t terminal_bytes(const fs::path& work) {
+  const fs::path dir = work / "pty";
+  fs::create_directories(dir);
+  fs::copy_file(OHNE_PROGRAM, dir / "tepa.exe", fs::copy_options::overwrite_existing);
+  winsize ws{};
+  ws.ws_row = 25;
+  ws.ws_col = 80;
+  int master = -1;
+  pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(127);
+    setenv("TERM", "xterm-256color", 1);
+    unsetenv("NO_COLOR");
+    execl((dir / "tepa.exe").c_str(), "tepa.exe", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  std::size_t total = 0;
+  const char* keys[] = {"9", "0", "\r", "2", "0", "2", "4", "\r", "\x1b"};
+  std::size_t next_key = 0;
+  char buf[65536];
+  for (;;) {
+    pollfd p{master, POLLIN, 0};
+    int ready = poll(&p, 1, 200);
+    if (ready > 0) {
+      ssize_t n = read(master, buf, sizeof buf);
+      if (n <= 0) break;
+      total += static_cast<std::size_t>(n);
+      continue;
+    }
+    // Quiet: the program waits for the next key.
+    if (next_key < std::size(keys)) {
+      if (write(master, keys[next_key], 1) < 0) break;
+      next_key++;
+    } else if (waitpid(pid, nullptr, WNOHANG) == pid) {
+      pid = -1;
+      break;
+    }
+  }
+  if (pid > 0) waitpid(pid, nullptr, 0);
+  close(master);
+  return total;
+}
+
+// The same run in this process: the full-draw size of each screen the first
+// time the program waits on it, and of the closing screen.
+const char script[] = "90\r2024\r\x1b";
+std::size_t script_pos = 0;
+std::size_t full_draws = 0;
+render_options draw_opt;
+
+int scripted_key() {
+  // Waits 0, 3 and 8 are the first on the introduction, the year screen and
+  // the file list.
+  if (script_pos == 0 || script_pos == 3 || script_pos == 8) full_draws += full_draw_size(con, draw_opt);
+  if (script_pos >= sizeof script - 1) return -1;
+  return static_cast<unsigned char>(script[script_pos++]);
+}
+
+std::size_t full_draw_bytes(const fs::path& work) {
+  const fs::path dir = work / "model";
+  fs::create_directories(dir);
+  fs::copy_file(OHNE_PROGRAM, dir / "tepa.exe", fs::copy_options::overwrite_existing);
+  const fs::path old = fs::current_path();
+  fs::current_path(dir);
+  draw_opt.rows = 25;
+  draw_opt.cols = 80;
+  reset_globals();
+  console_reset();
+  con_hooks.read_key = scripted_key;
+  con_hooks.plain_out = nullptr;
+  ohne_main(host_dos());
+  full_draws += full_draw_size(con, draw_opt);
+  fs::current_path(old);
+  return full_draws;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int rounds = argc > 1 ? std::atoi(argv[1]) : 15;
+  char tmpl[] = "/tmp/ohne-bench-XXXXXX";
+  if (mkdtemp(tmpl) == nullptr) return 1;
+  const fs::path work = tmpl;
+
+  std::printf("A year's twelve month files (2024), median of %d runs each:\n", rounds);
+  time_year(work, 90, rounds);
+  time_year(work, 32767, rounds);
+  count_writes(work);
+  const std::size_t sent = terminal_bytes(work);
+  const std::size_t full = full_draw_bytes(work);
+  std::printf("terminal bytes for the normal run (90, 2024): %zu, each screen drawn once in full: %zu"
+              " (target <= full)\n",
+              sent, full);
+  fs::remove_all(work);
+  return 0;
+}

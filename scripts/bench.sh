@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Builds the program in release mode and runs the benchmark.
+# Usage: scripts/bench.sh [ROUNDS]
+set -euo pipefail
+src=$(cd "$(dirname "$0")/.." && pwd)
+"$src/scripts/deps.sh"
+build="$src/build/bench"
+cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Release -DOHNE_TESTS=OFF -DOHNE_BENCH=ON >/dev/null
+cmake --build "$build" --target ohne_bench -j "$(nproc)" >/dev/null
+"$build/bench/ohne_bench" "${1:-15}"
