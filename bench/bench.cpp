@@ -195,7 +195,8 @@ render_options draw_opt;
 int scripted_key() {
   // Waits 0, 3 and 8 are the first on the introduction, the year screen and
   // the file list.
-  if (script_pos == 0 || script_pos == 3 || script_pos == 8) full_draws += full_draw_size(con, draw_opt);
+  if (script_pos == 0 || script_pos == 3 || script_pos == 8)
+    full_draws += full_draw_size(con, draw_opt);
   if (script_pos >= sizeof script - 1) return -1;
   return static_cast<unsigned char>(script[script_pos++]);
 }
@@ -232,9 +233,10 @@ int main(int argc, char** argv) {
   count_writes(work);
   const std::size_t sent = terminal_bytes(work);
   const std::size_t full = full_draw_bytes(work);
-  std::printf("terminal bytes for the normal run (90, 2024): %zu, each screen drawn once in full: %zu"
-              " (target <= full)\n",
-              sent, full);
+  std::printf(
+      "terminal bytes for the normal run (90, 2024): %zu, each screen drawn once in full: %zu"
+      " (target <= full)\n",
+      sent, full);
   fs::remove_all(work);
   return 0;
 }

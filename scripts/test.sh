@@ -1,12 +1,33 @@
 #!/usr/bin/env bash
-# Builds everything with warnings as errors and runs every test.
+# Builds everything and runs every test: layout check, the tests with
+# warnings as errors, the same tests under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and a bounded run of each fuzz target.
+#   FUZZ_SECONDS  seconds per fuzz target (default 30; 0 leaves fuzzing out)
 set -euo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 
 "$src/scripts/deps.sh"
 
+echo "== layout (clang-format)"
+(cd "$src" && git ls-files -- '*.cpp' '*.h' | xargs clang-format --dry-run --Werror)
+
+echo "== tests"
 build="$src/build/test"
 cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOHNE_WERROR=ON >/dev/null
 cmake --build "$build" -j "$jobs"
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
+
+echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+san="$src/build/sanitize"
+CC=clang CXX=clang++ cmake -S "$src" -B "$san" -DCMAKE_BUILD_TYPE=Debug -DOHNE_WERROR=ON \
+  -DOHNE_SANITIZE=ON >/dev/null
+cmake --build "$san" -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
+UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir "$san" --output-on-failure -j "$jobs"
+
+if [ "${FUZZ_SECONDS:-30}" != 0 ]; then
+  echo "== fuzzing"
+  FUZZ_SECONDS=${FUZZ_SECONDS:-30} "$src/scripts/fuzz.sh"
+fi

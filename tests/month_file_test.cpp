@@ -36,7 +36,8 @@ std::string month_text(int year, int month, int dashes) {
 
 bool begins_on_monday(int year, int month) {
   using namespace std::chrono;
-  const sys_days first = std::chrono::year{year} / std::chrono::month{static_cast<unsigned>(month)} / 1;
+  const sys_days first =
+      std::chrono::year{year} / std::chrono::month{static_cast<unsigned>(month)} / 1;
   return weekday{first} == Monday;
 }
 
@@ -104,11 +105,12 @@ TEST(MonthFile, SizeLawHoldsForEveryMonthOf1901To2050) {
       for (int month = 1; month <= 12; month++) {
         const std::string text = month_text(year, month, dashes);
         const bool long_file = begins_on_monday(year, month);
-        const std::size_t expected =
-            long_file ? 1052u + 41u * static_cast<unsigned>(dashes) : 1025u + 40u * static_cast<unsigned>(dashes);
+        const std::size_t expected = long_file ? 1052u + 41u * static_cast<unsigned>(dashes)
+                                               : 1025u + 40u * static_cast<unsigned>(dashes);
         ASSERT_EQ(text.size(), expected) << year << "-" << month << " N=" << dashes;
         std::size_t line_ends = 0;
-        for (std::size_t k = 0; (k = text.find("\r\n", k)) != std::string::npos; k += 2) line_ends++;
+        for (std::size_t k = 0; (k = text.find("\r\n", k)) != std::string::npos; k += 2)
+          line_ends++;
         ASSERT_EQ(line_ends, long_file ? 86u : 84u) << year << "-" << month;
       }
     }

@@ -25,9 +25,8 @@ const char* const months[12] = {"01", "02", "03", "04", "05", "06",
 std::string dos_dir(const fs::path& dir) {
   std::string s = "C:" + dir.string();
   std::replace(s.begin(), s.end(), '/', '\\');
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char ch) {
-    return static_cast<char>(std::toupper(ch));
-  });
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
   return s;
 }
 
@@ -71,7 +70,9 @@ TEST(ProgramE2E, WritesTwelveFilesBesideItselfAndListsThem) {
   EXPECT_NE(r.out.find(expected_list), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("\r\r\n PROGRAMM BEENDEN MIT ESC-TASTE !"), std::string::npos);
   // Code page 437 texts reach a redirected stream as UTF-8.
-  EXPECT_NE(r.out.find("f\xc3\xbcr Schriftgr\xc3\xb6\xc3\x9f" "e 14"), std::string::npos);
+  EXPECT_NE(r.out.find("f\xc3\xbcr Schriftgr\xc3\xb6\xc3\x9f"
+                       "e 14"),
+            std::string::npos);
 
   EXPECT_EQ(month_files_in(p.dir.path), 12);
   EXPECT_EQ(slurp(p.dir.path / "01_24.txt"), slurp(fs::path(OHNE_FIXTURES) / "01_24_n90.txt"));
@@ -93,7 +94,8 @@ TEST(ProgramE2E, FoundThroughPathItWritesBesideItselfNotInTheWorkingDirectory) {
   ASSERT_TRUE(ended_normally(r)) << r.out;
   EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere.path), fs::directory_iterator{}), 0);
   EXPECT_TRUE(fs::exists(p.dir.path / "12_30.txt"));
-  EXPECT_NE(r.out.find("\r\r\n " + dos_dir(p.dir.path) + "\\01_30.txt"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\r\r\n " + dos_dir(p.dir.path) + "\\01_30.txt"), std::string::npos)
+      << r.out;
 }
 
 TEST(ProgramE2E, FoundNowhereItWritesBareNamesIntoTheWorkingDirectory) {

@@ -99,8 +99,11 @@ TEST_F(Screens, IntroductionKeepsItsHeadingBandAndPromptsAtRow21Column68) {
   EXPECT_EQ(row(intro, 15), "-----------------------");
   EXPECT_EQ(text(intro, 17, 1, 23), "Hier kann man jetzt die");
   EXPECT_TRUE(all_attr(intro, 17, 24, 44, light_red));
-  EXPECT_EQ(row(intro, 18), "Die \x81" "bliche Standard-L\x84nge sind f\x81r A4-L\x84ngsformat 90 Striche.");
-  EXPECT_EQ(row(intro, 21), "Hier Strich-L\x84ngen-Anzahl eingeben und dann mit RETURN \"starten\" :");
+  EXPECT_EQ(row(intro, 18),
+            "Die \x81"
+            "bliche Standard-L\x84nge sind f\x81r A4-L\x84ngsformat 90 Striche.");
+  EXPECT_EQ(row(intro, 21),
+            "Hier Strich-L\x84ngen-Anzahl eingeben und dann mit RETURN \"starten\" :");
   EXPECT_TRUE(all_attr(intro, 21, 6, 25, light_red));
   EXPECT_EQ(intro.cur_y, 21);
   EXPECT_EQ(intro.cur_x, 68);
@@ -138,7 +141,9 @@ TEST_F(Screens, FileListAdviceAndEscPromptFillRows1To23) {
   EXPECT_EQ(row(list, 16), "");
   EXPECT_EQ(row(list, 17),
             " Es macht sich gut mit einem normalen Text-Editor oder dem Programm WORD.");
-  EXPECT_EQ(row(list, 19), " TIMES NEW ROMAN als Schriftart // f\x81r Schriftgr\x94\xe1" "e 14");
+  EXPECT_EQ(row(list, 19),
+            " TIMES NEW ROMAN als Schriftart // f\x81r Schriftgr\x94\xe1"
+            "e 14");
   EXPECT_EQ(row(list, 22), " Und dann die jeweils 2 Seiten l\x84ngs (quer) zusammenkleben.");
   EXPECT_EQ(row(list, 23), " PROGRAMM BEENDEN MIT ESC-TASTE !");
   EXPECT_EQ(list.cur_y, 23);
@@ -176,10 +181,11 @@ TEST_P(ScreensRange, MessageOnRow3AndEscPromptOnRow7) {
 
 INSTANTIATE_TEST_SUITE_P(
     Years, ScreensRange,
-    ::testing::Values(range_case{"90\r1900\r\x1b", " Es kann nur ab der Jahreszahl 1901 berechnet werden!"},
-                      range_case{"90\r2051\r\x1b", " Es kann nur bis zur Jahreszahl 2050 berechnet werden!"},
-                      // A letter at the separator prompt: no year is asked for.
-                      range_case{"x\x1b", " Es kann nur ab der Jahreszahl 1901 berechnet werden!"}));
+    ::testing::Values(
+        range_case{"90\r1900\r\x1b", " Es kann nur ab der Jahreszahl 1901 berechnet werden!"},
+        range_case{"90\r2051\r\x1b", " Es kann nur bis zur Jahreszahl 2050 berechnet werden!"},
+        // A letter at the separator prompt: no year is asked for.
+        range_case{"x\x1b", " Es kann nur ab der Jahreszahl 1901 berechnet werden!"}));
 
 TEST_F(Screens, ALetterAtTheSeparatorPromptSkipsTheYearInput) {
   run("x\x1b");

@@ -41,9 +41,9 @@ struct globals {
   std::string dire;
   std::string file;
   std::string ext;
-  char c[80] = {};     // name stem, later the date field of the day written
-  char jah[10] = {};   // the four year digits
-  char mona[20] = {};  // the month title, nine characters
+  char c[80] = {};        // name stem, later the date field of the day written
+  char jah[10] = {};      // the four year digits
+  char mona[20] = {};     // the month title, nine characters
   unsigned char ptr = 0;  // low byte of the Sonntag comparison
 };
 

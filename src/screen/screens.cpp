@@ -55,7 +55,9 @@ void einleitung() {
   cprintf(" Strich-Zeichen-L\x84nge");
   textcolor(hellgrau);
   cprintf(" w\x84hlen.");
-  cprintf("  \r\nDie \x81" "bliche Standard-L\x84nge sind f\x81r A4-L\x84ngsformat 90 Striche.\r\n");
+  cprintf(
+      "  \r\nDie \x81"
+      "bliche Standard-L\x84nge sind f\x81r A4-L\x84ngsformat 90 Striche.\r\n");
 
   cprintf("\r\n\nHier ");
   textcolor(hellrot);
@@ -105,7 +107,9 @@ void liste_ende() {
   dos::printf("\r\n\n Diese Files kann man jeweils einzeln ausdrucken !\r\n");
   dos::printf("\r\n Es macht sich gut mit einem normalen Text-Editor oder dem Programm WORD.");
   dos::printf("\r\n Die Einstellungen sind dann wie folgt:");
-  dos::printf("\r\n TIMES NEW ROMAN als Schriftart // f\x81r Schriftgr\x94\xe1" "e 14");
+  dos::printf(
+      "\r\n TIMES NEW ROMAN als Schriftart // f\x81r Schriftgr\x94\xe1"
+      "e 14");
   dos::printf(
       "\r\n Ausdruck im L\x84ngsformat A4! ->Quer geht auch. Strich-Zeichen-L\x84nge beachten<-");
   dos::printf("\r\n Die Seiten oben oder unten beschneiden.");
@@ -119,6 +123,8 @@ void schluss_maske() {
   // The signature: ten line feeds and 16 blanks put it on row 11 from column
   // 17; the second line follows on row 12, and three line feeds leave the
   // cursor on row 15 for the shell's prompt.
-  dos::printf("\n\n\n\n\n\n\n\n\n\n                Mit besten Gr\x81\xe1" "en, Stand Dezember 2026");
+  dos::printf(
+      "\n\n\n\n\n\n\n\n\n\n                Mit besten Gr\x81\xe1"
+      "en, Stand Dezember 2026");
   dos::printf("                  \n                Geschrieben im Bergischen Land\n\n\n");
 }

@@ -72,7 +72,8 @@ run_result run_program(const run_options& opt) {
   }
   close(in_pipe[1]);
 
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(opt.timeout_ms);
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(opt.timeout_ms);
   char buf[65536];
   for (;;) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
