@@ -241,3 +241,31 @@ TEST_F(DosFs, WriteToAFullDiskFailsAndRemoveTakesTheLinkAway) {
 }
 
 }  // namespace
+
+namespace {
+
+// Host names in UTF-8 are shown in code page 437 (\x81 is u umlaut) and found
+// again from that spelling; a name the code page cannot spell keeps its bytes.
+TEST_F(DosFs, NonAsciiNamesAreSpeltInCodePage437) {
+  const std::string gruen = root + "/Gr\xc3\xbcn";
+  const std::string kanji = root + "/\xe6\x97\xa5";
+  fs::create_directory(gruen);
+  fs::create_directory(kanji);
+  put(gruen + "/tepa.exe", "program");
+
+  ASSERT_EQ(chdir(gruen.c_str()), 0);
+  EXPECT_EQ(host_dos().current_dir('C'), backslashes(root.substr(1)) + "\\Gr\x81n");
+  EXPECT_EQ(host_path(dos + "\\GR\x81N\\TEPA.EXE"), gruen + "/tepa.exe");
+  EXPECT_EQ(host_path(dos + "\\gr\x81n\\tepa.exe"), gruen + "/tepa.exe");
+  const int fd = dos_open(dos + "\\GR\x81N\\01_24.txt");
+  ASSERT_GE(fd, 0);
+  EXPECT_TRUE(dos_close(fd));
+  EXPECT_TRUE(fs::exists(gruen + "/01_24.txt"));
+
+  ASSERT_EQ(chdir(kanji.c_str()), 0);
+  EXPECT_EQ(host_dos().current_dir('C'), backslashes(root.substr(1)) + "\\\xe6\x97\xa5");
+  setenv("PATH", (gruen + ":/bin").c_str(), 1);
+  EXPECT_EQ(host_dos().path_variable(), "C:" + backslashes(root) + "\\Gr\x81n;C:\\bin");
+}
+
+}  // namespace

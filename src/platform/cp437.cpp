@@ -106,3 +106,42 @@ std::string cp437_stream_text(std::string_view text) {
   }
   return out;
 }
+
+std::string cp437_from_utf8_name(std::string_view name) {
+  std::string out;
+  for (std::size_t k = 0; k < name.size();) {
+    const auto lead = static_cast<unsigned char>(name[k]);
+    if (lead < 0x80) {
+      out += static_cast<char>(lead);
+      k++;
+      continue;
+    }
+    const int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+    if (length == 0 || k + static_cast<std::size_t>(length) > name.size()) return std::string(name);
+    char32_t u = lead & (0x7F >> length);
+    for (int m = 1; m < length; m++) {
+      const auto next = static_cast<unsigned char>(name[k + static_cast<std::size_t>(m)]);
+      if ((next & 0xC0) != 0x80) return std::string(name);
+      u = (u << 6) | (next & 0x3F);
+    }
+    const int b = cp437_from_unicode(u);
+    if (b < 0x80) return std::string(name);
+    out += static_cast<char>(b);
+    k += static_cast<std::size_t>(length);
+  }
+  return out;
+}
+
+std::string cp437_to_utf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b >= 0x80) {
+      out += cp437_glyph(b);
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}

@@ -17,3 +17,12 @@ int cp437_from_unicode(char32_t u);
 // A CP437 text as it goes to a redirected standard output: bytes from 0x80 on
 // as UTF-8, LF as CR LF, every other byte unchanged.
 std::string cp437_stream_text(std::string_view text);
+
+// A host file name (UTF-8) as the DOS side spells it: in code page 437 when
+// it is valid UTF-8 and every character has a CP437 byte, else its bytes as
+// they are.
+std::string cp437_from_utf8_name(std::string_view name);
+
+// A CP437 text in UTF-8: bytes from 0x80 on as their characters, every other
+// byte unchanged.
+std::string cp437_to_utf8(std::string_view text);

@@ -1,6 +1,7 @@
 // The host seen as a DOS machine: drive C: is the host's "/", its current
 // directory is the working directory, names are matched without regard to
-// ASCII letter case, and PATH is shown in DOS form.
+// ASCII letter case, host names in UTF-8 are shown in code page 437 where it
+// has their characters, and PATH is shown in DOS form.
 #include "platform/dos_fs.h"
 
 #include <dirent.h>
@@ -14,6 +15,8 @@
 #include <map>
 #include <string_view>
 #include <vector>
+
+#include "platform/cp437.h"
 
 namespace {
 
@@ -64,6 +67,9 @@ std::string find_entry(const std::string& dir, const std::string& name) {
   const std::string prefix = dir == "/" ? dir : dir + "/";
   struct stat info {};
   if (lstat((prefix + name).c_str(), &info) == 0) return name;
+  // A name in code page 437 is spelt in UTF-8 on the host.
+  const std::string utf8 = cp437_to_utf8(name);
+  if (utf8 != name && lstat((prefix + utf8).c_str(), &info) == 0) return utf8;
 
   // Every month looks up the same directories again; a match found by a
   // scan is kept and used as long as it still exists.
@@ -81,7 +87,9 @@ std::string find_entry(const std::string& dir, const std::string& name) {
   while (const dirent* e = readdir(d)) {
     std::string_view entry = e->d_name;
     if (entry == "." || entry == "..") continue;
-    if (same_ignoring_case(entry, name) && (!found || entry < best)) {
+    const bool match =
+        same_ignoring_case(entry, name) || same_ignoring_case(cp437_from_utf8_name(entry), name);
+    if (match && (!found || entry < best)) {
       best = entry;
       found = true;
     }
@@ -113,7 +121,7 @@ std::string dos_path_variable() {
         part = ".";
       } else {
         if (entry.front() == '/') part = "C:";
-        for (char ch : entry) part += ch == '/' ? '\\' : ch;
+        for (char ch : cp437_from_utf8_name(entry)) part += ch == '/' ? '\\' : ch;
       }
       if (!dos.empty()) dos += ';';
       dos += part;
@@ -134,7 +142,7 @@ class host_view final : public dos_view {
     std::string dos;
     for (const std::string& part : components(dir)) {
       if (!dos.empty()) dos += '\\';
-      dos += part;
+      dos += cp437_from_utf8_name(part);
     }
     return dos;
   }
