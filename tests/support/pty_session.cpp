@@ -1,0 +1,252 @@
+#include "support/pty_session.h"
+
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utmp.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+namespace fs = std::filesystem;
+using clock_type = std::chrono::steady_clock;
+
+namespace {
+
+// What the emulator answers (cursor reports and the like) goes back to the
+// program as terminal input.
+void answer_program(const char* bytes, size_t len, void* user) {
+  auto* s = static_cast<pty_session*>(user);
+  while (len > 0) {
+    const ssize_t n = write(s->master, bytes, len);
+    if (n <= 0) return;
+    bytes += n;
+    len -= static_cast<size_t>(n);
+  }
+}
+
+int count_pushed_line(int, const VTermScreenCell*, void* user) {
+  static_cast<pty_session*>(user)->pushed_lines++;
+  return 1;
+}
+
+const VTermScreenCallbacks screen_callbacks = {nullptr, nullptr, nullptr,           nullptr,
+                                               nullptr, nullptr, count_pushed_line, nullptr};
+
+void append_utf8(std::string& s, uint32_t c) {
+  if (c < 0x80) {
+    s += static_cast<char>(c);
+  } else if (c < 0x800) {
+    s += static_cast<char>(0xC0 | (c >> 6));
+    s += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    s += static_cast<char>(0xE0 | (c >> 12));
+    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    s += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    s += static_cast<char>(0xF0 | (c >> 18));
+    s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    s += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+int ms_until(clock_type::time_point deadline) {
+  const auto left =
+      std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock_type::now()).count();
+  return left > 0 ? static_cast<int>(left) : 0;
+}
+
+}  // namespace
+
+pty_session::pty_session(pty_options o) : opt(std::move(o)) {
+  char tmpl[] = "/tmp/tepa-pty-XXXXXX";
+  if (mkdtemp(tmpl) == nullptr) return;
+  dir = tmpl;
+  std::error_code ec;
+  fs::copy_file(OHNE_PROGRAM, dir / "tepa.exe", ec);
+
+  vt = vterm_new(opt.rows, opt.cols);
+  vterm_set_utf8(vt, 1);
+  vterm_output_set_callback(vt, answer_program, this);
+  screen = vterm_obtain_screen(vt);
+  vterm_screen_enable_altscreen(screen, 1);
+  vterm_screen_set_callbacks(screen, &screen_callbacks, this);
+  vterm_screen_reset(screen, 1);
+}
+
+pty_session::~pty_session() {
+  if (pid > 0 && !ended) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+  if (master >= 0) close(master);
+  if (slave >= 0) close(slave);
+  if (vt != nullptr) vterm_free(vt);
+  std::error_code ec;
+  if (!dir.empty()) fs::remove_all(dir, ec);
+}
+
+bool pty_session::start() {
+  if (dir.empty() || !fs::exists(dir / "tepa.exe") || vt == nullptr) return false;
+  winsize ws{};
+  ws.ws_row = static_cast<unsigned short>(opt.rows);
+  ws.ws_col = static_cast<unsigned short>(opt.cols);
+  if (openpty(&master, &slave, nullptr, nullptr, &ws) != 0) return false;
+  tcgetattr(slave, &before);
+
+  // Everything the child needs is built before the fork.
+  std::vector<std::string> args;
+  if (opt.shell_command.empty()) {
+    args = {"./tepa.exe"};
+  } else {
+    args = {"/bin/sh", "-c", opt.shell_command};
+  }
+  std::vector<std::string> env = {"PATH=/usr/bin:/bin", "TERM=xterm-256color",
+                                  "HOME=" + dir.string()};
+  if (opt.no_color) env.push_back("NO_COLOR=1");
+  std::vector<char*> argv, envp;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  const std::string cwd = dir.string();
+
+  pid = fork();
+  if (pid < 0) return false;
+  if (pid == 0) {
+    close(master);
+    // Dispositions and mask as a shell gives a foreground job, whatever the
+    // test runner's are (a background job, for one, ignores SIGINT).
+    for (int sig :
+         {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE, SIGTSTP, SIGTTIN, SIGTTOU, SIGCHLD}) {
+      signal(sig, SIG_DFL);
+    }
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    // New session, the pty as controlling terminal and standard streams.
+    if (login_tty(slave) != 0) _exit(126);
+    if (chdir(cwd.c_str()) != 0) _exit(126);
+    execve(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
+  return true;
+}
+
+void pty_session::type(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = write(master, bytes.data(), bytes.size());
+    if (n <= 0) return;
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+}
+
+void pty_session::reap() {
+  if (pid > 0 && !ended && waitpid(pid, &status, WNOHANG) == pid) ended = true;
+}
+
+bool pty_session::pump_once(int ms) {
+  reap();
+  pollfd p{master, POLLIN, 0};
+  if (poll(&p, 1, ms) <= 0 || (p.revents & POLLIN) == 0) return false;
+  char buf[65536];
+  const ssize_t n = read(master, buf, sizeof buf);
+  if (n <= 0) return false;
+  vterm_input_write(vt, buf, static_cast<size_t>(n));
+  return true;
+}
+
+void pty_session::pump_for(int ms) {
+  const auto deadline = clock_type::now() + std::chrono::milliseconds(ms);
+  while (ms_until(deadline) > 0) pump_once(ms_until(deadline));
+  reap();
+}
+
+bool pty_session::wait_for(const std::function<bool()>& ready, int timeout_ms) {
+  if (master < 0) return false;
+  const auto deadline = clock_type::now() + std::chrono::milliseconds(timeout_ms);
+  while (!ready()) {
+    if (ms_until(deadline) == 0) return false;
+    // An ended program with nothing left to read will draw nothing more.
+    if (!pump_once(std::min(20, ms_until(deadline))) && ended) return ready();
+  }
+  // The screen counts as stable once the output has been quiet for 100 ms.
+  while (ms_until(deadline) > 0 && pump_once(std::min(100, ms_until(deadline)))) {
+  }
+  return ready();
+}
+
+bool pty_session::wait_text(int row, int col, std::string_view t, int timeout_ms) {
+  return wait_for([&] { return text(row, col).starts_with(t); }, timeout_ms);
+}
+
+bool pty_session::wait_exit(int timeout_ms) {
+  return wait_for([&] { return ended; }, timeout_ms);
+}
+
+std::string pty_session::text(int row, int from, int to) const {
+  if (to == 0) to = opt.cols;
+  std::string s;
+  for (int col = from; col <= to; ++col) {
+    VTermScreenCell c{};
+    if (vterm_screen_get_cell(screen, VTermPos{row - 1, col - 1}, &c) == 0 || c.chars[0] == 0) {
+      s += ' ';
+      continue;
+    }
+    for (int k = 0; k < VTERM_MAX_CHARS_PER_CELL && c.chars[k] != 0; ++k) {
+      append_utf8(s, c.chars[k]);
+    }
+  }
+  return s;
+}
+
+std::string pty_session::dump() const {
+  std::string s;
+  for (int row = 1; row <= opt.rows; ++row) {
+    std::string line = text(row);
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    s += (row < 10 ? " " : "") + std::to_string(row) + "|" + line + "\n";
+  }
+  const screen_pos c = cursor();
+  s += "cursor row " + std::to_string(c.row) + " col " + std::to_string(c.col) + "\n";
+  if (ended) s += "program ended, wait status " + std::to_string(status) + "\n";
+  return s;
+}
+
+int pty_session::fg(int row, int col) const {
+  VTermScreenCell c{};
+  vterm_screen_get_cell(screen, VTermPos{row - 1, col - 1}, &c);
+  if (VTERM_COLOR_IS_DEFAULT_FG(&c.fg)) return colour_default;
+  return VTERM_COLOR_IS_INDEXED(&c.fg) ? c.fg.indexed.idx : colour_rgb;
+}
+
+int pty_session::bg(int row, int col) const {
+  VTermScreenCell c{};
+  vterm_screen_get_cell(screen, VTermPos{row - 1, col - 1}, &c);
+  if (VTERM_COLOR_IS_DEFAULT_BG(&c.bg)) return colour_default;
+  return VTERM_COLOR_IS_INDEXED(&c.bg) ? c.bg.indexed.idx : colour_rgb;
+}
+
+screen_pos pty_session::cursor() const {
+  VTermPos p{};
+  vterm_state_get_cursorpos(vterm_obtain_state(vt), &p);
+  return {p.row + 1, p.col + 1};
+}
+
+bool pty_session::running() {
+  reap();
+  return pid > 0 && !ended;
+}
+
+termios pty_session::modes_now() const {
+  termios t{};
+  tcgetattr(slave, &t);
+  return t;
+}

@@ -1,0 +1,97 @@
+// Runs the built program on a pseudo-terminal of a chosen size and reads back
+// what it draws through a terminal emulator, as a user at a terminal sees it.
+#pragma once
+
+#include <sys/types.h>
+#include <termios.h>
+#include <vterm.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+struct pty_options {
+  int cols = 80;
+  int rows = 25;
+  bool no_color = false;  // NO_COLOR=1 in the program's environment
+  // When set, started as /bin/sh -c <shell_command> instead of ./tepa.exe.
+  std::string shell_command;
+};
+
+// Rows and columns count from 1, as on the DOS screen.
+struct screen_pos {
+  int row = 0;
+  int col = 0;
+  bool operator==(const screen_pos&) const = default;
+};
+
+// Colour value of a cell that is not one of the 256 indexed colours.
+constexpr int colour_default = -1;
+constexpr int colour_rgb = -2;
+
+// One run of the program. The constructor makes a fresh directory under /tmp
+// holding a copy of the program as tepa.exe; start() runs it there, so the
+// month files land beside it. The destructor kills and reaps the program if it
+// is still running and removes the directory.
+struct pty_session {
+  explicit pty_session(pty_options opt = {});
+  ~pty_session();
+  pty_session(const pty_session&) = delete;
+  pty_session& operator=(const pty_session&) = delete;
+
+  // Starts the program as session leader with the pty as its controlling
+  // terminal and its standard streams.
+  bool start();
+
+  // Writes key bytes to the terminal, as typing would.
+  void type(std::string_view bytes);
+
+  // Feeds the program's output to the emulator until ready() holds and the
+  // output has then been quiet for 100 ms, or until timeout_ms. Returns
+  // ready() as it stands at the end.
+  bool wait_for(const std::function<bool()>& ready, int timeout_ms = 10000);
+  // Waits until the glyphs of `row` from column `col` on begin with `text`.
+  bool wait_text(int row, int col, std::string_view text, int timeout_ms = 10000);
+  // Waits until the program has ended and its output is read.
+  bool wait_exit(int timeout_ms = 10000);
+  // Feeds the program's output to the emulator for ms milliseconds.
+  void pump_for(int ms);
+
+  // UTF-8 glyphs of row `row` from column `from` to column `to` (0: the last);
+  // an empty cell reads as a blank.
+  std::string text(int row, int from = 1, int to = 0) const;
+  // The whole screen, one line per row, for failure messages.
+  std::string dump() const;
+  // Indexed colour of a cell (0-15 for the ANSI colours), or colour_default,
+  // colour_rgb.
+  int fg(int row, int col) const;
+  int bg(int row, int col) const;
+  screen_pos cursor() const;
+  // Lines pushed off the top of the screen by scrolling the whole screen.
+  int scrolled_lines() const { return pushed_lines; }
+
+  bool running();
+  int wait_status() const { return status; }
+  // Terminal modes before the program started, and as they are now.
+  termios modes_before() const { return before; }
+  termios modes_now() const;
+
+  std::filesystem::path dir;
+
+  // Internal state.
+  pty_options opt;
+  pid_t pid = -1;
+  int master = -1;
+  int slave = -1;  // kept open so the modes can be read after the program ends
+  bool ended = false;
+  int status = 0;
+  termios before{};
+  VTerm* vt = nullptr;
+  VTermScreen* screen = nullptr;
+  int pushed_lines = 0;
+
+  // Reads what is there within ms milliseconds; false when nothing came.
+  bool pump_once(int ms);
+  void reap();
+};
