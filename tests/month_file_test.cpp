@@ -73,7 +73,11 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, MonthFileGolden,
                                            golden_case{"02_24_n5.txt", 2024, 2, 5},
                                            golden_case{"02_04_n5.txt", 1904, 2, 5},
                                            golden_case{"12_50_n90.txt", 2050, 12, 90},
-                                           golden_case{"07_01_n0.txt", 1901, 7, 0}));
+                                           golden_case{"07_01_n0.txt", 1901, 7, 0}),
+                         [](const ::testing::TestParamInfo<golden_case>& p) {
+                           std::string name = p.param.fixture;
+                           return name.substr(0, name.find('.'));
+                         });
 
 TEST(MonthFile, JanuaryOf2024EndsOnTheFifthOfFebruaryAtLine87) {
   const std::string text = month_text(2024, 1, 90);

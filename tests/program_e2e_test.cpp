@@ -112,6 +112,7 @@ TEST(ProgramE2E, FoundNowhereItWritesBareNamesIntoTheWorkingDirectory) {
 }
 
 struct refused_year {
+  const char* name;
   const char* input;
   const char* message;
 };
@@ -129,14 +130,19 @@ TEST_P(ProgramE2EYear, IsRefusedWithItsMessageAndNoFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProgramE2EYear,
-    ::testing::Values(
-        refused_year{"90\r1900\r\x1b", "Es kann nur ab der Jahreszahl 1901 berechnet werden!"},
-        refused_year{"90\r2051\r\x1b", "Es kann nur bis zur Jahreszahl 2050 berechnet werden!"},
-        // A letter for the separator: the year input takes it and stores nothing.
-        refused_year{"x", "Es kann nur ab der Jahreszahl 1901 berechnet werden!"},
-        refused_year{"90\rzwei\r\x1b", "Es kann nur ab der Jahreszahl 1901 berechnet werden!"},
-        // Beyond the 16-bit range the year saturates instead of wrapping to 1901.
-        refused_year{"90\r67437\r\x1b", "Es kann nur bis zur Jahreszahl 2050 berechnet werden!"}));
+    ::testing::Values(refused_year{"Year1900", "90\r1900\r\x1b",
+                                   "Es kann nur ab der Jahreszahl 1901 berechnet werden!"},
+                      refused_year{"Year2051", "90\r2051\r\x1b",
+                                   "Es kann nur bis zur Jahreszahl 2050 berechnet werden!"},
+                      // A letter for the separator: the year input takes it and stores nothing.
+                      refused_year{"LetterForSeparator", "x",
+                                   "Es kann nur ab der Jahreszahl 1901 berechnet werden!"},
+                      refused_year{"LettersForYear", "90\rzwei\r\x1b",
+                                   "Es kann nur ab der Jahreszahl 1901 berechnet werden!"},
+                      // Beyond the 16-bit range the year saturates instead of wrapping to 1901.
+                      refused_year{"BeyondSixteenBits", "90\r67437\r\x1b",
+                                   "Es kann nur bis zur Jahreszahl 2050 berechnet werden!"}),
+    [](const ::testing::TestParamInfo<refused_year>& p) { return p.param.name; });
 
 TEST(ProgramE2E, EndOfInputEndsTheYearAndTheEscWait) {
   program_dir p;

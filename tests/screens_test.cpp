@@ -164,6 +164,7 @@ TEST_F(Screens, ClosingScreenLeavesTheCursorOnRow15) {
 }
 
 struct range_case {
+  const char* name;
   const char* typed;
   const char* message;
 };
@@ -181,11 +182,14 @@ TEST_P(ScreensRange, MessageOnRow3AndEscPromptOnRow7) {
 
 INSTANTIATE_TEST_SUITE_P(
     Years, ScreensRange,
-    ::testing::Values(
-        range_case{"90\r1900\r\x1b", " Es kann nur ab der Jahreszahl 1901 berechnet werden!"},
-        range_case{"90\r2051\r\x1b", " Es kann nur bis zur Jahreszahl 2050 berechnet werden!"},
-        // A letter at the separator prompt: no year is asked for.
-        range_case{"x\x1b", " Es kann nur ab der Jahreszahl 1901 berechnet werden!"}));
+    ::testing::Values(range_case{"Year1900", "90\r1900\r\x1b",
+                                 " Es kann nur ab der Jahreszahl 1901 berechnet werden!"},
+                      range_case{"Year2051", "90\r2051\r\x1b",
+                                 " Es kann nur bis zur Jahreszahl 2050 berechnet werden!"},
+                      // A letter at the separator prompt: no year is asked for.
+                      range_case{"LetterForSeparator", "x\x1b",
+                                 " Es kann nur ab der Jahreszahl 1901 berechnet werden!"}),
+    [](const ::testing::TestParamInfo<range_case>& p) { return p.param.name; });
 
 TEST_F(Screens, ALetterAtTheSeparatorPromptSkipsTheYearInput) {
   run("x\x1b");
