@@ -196,7 +196,12 @@ int dos_open(const std::string& dos_path) {
   if (host.empty()) return -1;
   // host_path has already matched an existing entry of any letter case, so
   // O_CREAT only comes into play when there is none.
-  return open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+  // Opening without blocking: a FIFO of that name with no reader fails at
+  // once instead of waiting for one for ever. The file then writes as usual.
+  const int fd =
+      open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+  if (fd >= 0) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
 }
 
 bool dos_write(int handle, const void* data, std::size_t n) {
