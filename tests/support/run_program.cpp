@@ -3,9 +3,12 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -28,6 +31,14 @@ std::string slurp(const fs::path& file) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+std::string dos_form(const fs::path& dir) {
+  std::string s = "C:" + dir.string();
+  std::replace(s.begin(), s.end(), '/', '\\');
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
+  return s;
+}
+
 run_result run_program(const run_options& opt) {
   int in_pipe[2], out_pipe[2];
   run_result r;
@@ -47,7 +58,13 @@ run_result run_program(const run_options& opt) {
   pid_t pid = fork();
   if (pid == 0) {
     setsid();
-    dup2(in_pipe[0], 0);
+    if (opt.stdin_file.empty()) {
+      dup2(in_pipe[0], 0);
+    } else {
+      int fd = open(opt.stdin_file.c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd < 0) _exit(127);
+      dup2(fd, 0);
+    }
     if (!opt.stdout_file.empty()) {
       int fd = open(opt.stdout_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
       if (fd >= 0) dup2(fd, 1);
@@ -55,6 +72,12 @@ run_result run_program(const run_options& opt) {
       dup2(out_pipe[1], 1);
     }
     if (chdir(opt.cwd.c_str()) != 0) _exit(127);
+    if (opt.file_size_limit >= 0) {
+      const rlimit lim{static_cast<rlim_t>(opt.file_size_limit),
+                       static_cast<rlim_t>(opt.file_size_limit)};
+      if (setrlimit(RLIMIT_FSIZE, &lim) != 0) _exit(127);
+      signal(SIGXFSZ, SIG_IGN);  // an ignored signal stays ignored across exec
+    }
     if (opt.unset_path) {
       unsetenv("PATH");
     } else {

@@ -16,15 +16,23 @@ struct run_options {
   std::filesystem::path program;  // the file to start
   std::filesystem::path cwd;      // working directory
   std::string input;              // standard input, closed after it
+  std::string stdin_file;         // when set, standard input is this file instead
   std::string path_env = "/usr/bin:/bin";
   bool unset_path = false;
   std::string stdout_file;           // when set, standard output goes to this file
   std::vector<std::string> wrapper;  // a command put before the program (e.g. setpriv ...)
+  // When not negative, the largest file the program may write (RLIMIT_FSIZE);
+  // SIGXFSZ is then ignored, so a write beyond it fails instead of killing.
+  long long file_size_limit = -1;
   int timeout_ms = 10000;
 };
 
 // Starts the program in a new session without a controlling terminal.
 run_result run_program(const run_options& opt);
+
+// The DOS form the program shows for an ASCII host directory: C:,
+// backslashes, letters upper case.
+std::string dos_form(const std::filesystem::path& dir);
 
 // A fresh directory under /tmp, removed when the object goes.
 struct temp_dir {

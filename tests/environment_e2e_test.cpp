@@ -1,0 +1,205 @@
+// The built program in strange surroundings: odd PATH values, a deep working
+// directory, directory names with blanks, non-ASCII bytes or twins that
+// differ only in letter case. Each time: where the twelve files land and how
+// the list shows their paths.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "support/run_program.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const months[12] = {"01", "02", "03", "04", "05", "06",
+                                "07", "08", "09", "10", "11", "12"};
+
+// Texts of a case are written relative to a fresh directory T:
+// "@" stands for T (its host path, or in a listed path its DOS form), and
+// "{N}" for a directory name directly under T that makes the program file's
+// candidate path C:\T\<name>\TEPA.EXE exactly N characters long.
+struct env_case {
+  const char* name;
+  std::vector<std::string> program_dirs;  // directories holding a copy of the program file
+  std::string started;                    // the copy that is started
+  std::string cwd;                        // working directory
+  std::optional<std::string> path;        // PATH; none: unset
+  std::string lands;                      // where the twelve files must be
+  std::string listed;                     // directory part of each listed path; "": bare names
+};
+
+void PrintTo(const env_case& c, std::ostream* os) { *os << c.name; }
+
+std::string resolve(std::string text, const fs::path& t, const std::string& t_shown, char fill) {
+  for (std::size_t at; (at = text.find('{')) != std::string::npos;) {
+    const std::size_t close = text.find('}', at);
+    const std::size_t n = std::stoul(text.substr(at + 1, close - at - 1));
+    // "C:" + T + "\" + name + "\TEPA.EXE"
+    const std::size_t len = n - 2 - t.string().size() - 1 - 9;
+    text.replace(at, close - at + 1, std::string(len, fill));
+  }
+  for (std::size_t at; (at = text.find('@')) != std::string::npos;) text.replace(at, 1, t_shown);
+  return text;
+}
+
+std::string host(const std::string& text, const fs::path& t) {
+  return resolve(text, t, t.string(), 'd');
+}
+
+const std::string five_thousand = "/" + std::string(4999, 'a');
+
+std::vector<env_case> cases() {
+  return {
+      {"PathUnset", {"bin"}, "bin", "work", std::nullopt, "work", ""},
+      // A PATH that is set but empty is one entry, the working directory.
+      {"PathEmpty", {"bin"}, "bin", "work", "", "work", ""},
+      {"OneVeryLongEntry", {"bin"}, "bin", "work", five_thousand, "work", ""},
+      {"VeryLongEntryBeforeTheProgramDir",
+       {"bin"},
+       "bin",
+       "work",
+       five_thousand + ":@/bin",
+       "bin",
+       "@\\BIN\\"},
+      // The 80-character candidate holds a program file, but is not tried.
+      {"CandidateOf80IsPassedOver",
+       {"{80}", "bin"},
+       "bin",
+       "work",
+       "@/{80}:@/bin",
+       "bin",
+       "@\\BIN\\"},
+      // 79 characters are tried; the directory part (69 characters) is kept
+      // whole, and the listed paths are 80 characters long.
+      {"CandidateOf79IsTried", {"{79}", "bin"}, "bin", "work", "@/{79}:@/bin", "{79}", "@\\{79}\\"},
+      // Relative entries start from the working directory; the candidate,
+      // and so the listed path, keeps their text in upper case.
+      {"RelativeEntry", {"rel/dir"}, "rel/dir", "", "rel/dir", "rel/dir", "@\\REL\\DIR\\"},
+      {"EmptyAndDotEntriesBeforeARelativeOne",
+       {"work/sub"},
+       "work/sub",
+       "work",
+       "::.:sub",
+       "work/sub",
+       "@\\WORK\\SUB\\"},
+      {"DotDotEntry", {"bin"}, "bin", "work", "../bin", "bin", "@\\WORK\\..\\BIN\\"},
+      // An entry holding ';' is left out whole: neither "a;b" nor the "a" a
+      // DOS PATH would split it into is searched.
+      {"EntryWithSemicolonIsLeftOut",
+       {"a", "a;b", "bin"},
+       "bin",
+       "work",
+       "@/a;b:@/bin",
+       "bin",
+       "@\\BIN\\"},
+      // Started from a directory whose candidate is too long, the program
+      // file is found neither there nor through PATH: the files go under
+      // their bare names into the working directory, which is the program's.
+      {"WorkingDirectoryBeyondTheCandidateLimit",
+       {"{100}"},
+       "{100}",
+       "{100}",
+       "/usr/bin:/bin:@/{100}",
+       "{100}",
+       ""},
+      {"BlankInDirectoryName",
+       {"Mein Kalender"},
+       "Mein Kalender",
+       "Mein Kalender",
+       "/usr/bin:/bin",
+       "Mein Kalender",
+       "@\\MEIN KALENDER\\"},
+      // A UTF-8 name is spelt in code page 437 on the DOS side (0x81 for the
+      // ü, not upper-cased) and reaches the redirected stream as UTF-8 again.
+      {"Utf8DirectoryName",
+       {"Kalender-Gr\xc3\xbcn"},
+       "Kalender-Gr\xc3\xbcn",
+       "Kalender-Gr\xc3\xbcn",
+       "/usr/bin:/bin",
+       "Kalender-Gr\xc3\xbcn",
+       "@\\KALENDER-GR\xc3\xbcN\\"},
+      // A name that is no UTF-8 keeps its bytes: the Latin-1 ü (0xFC) is
+      // shown as the code page 437 glyph of 0xFC, a superscript n.
+      {"Latin1DirectoryName",
+       {"Kalender-Gr\xfcn"},
+       "Kalender-Gr\xfcn",
+       "Kalender-Gr\xfcn",
+       "/usr/bin:/bin",
+       "Kalender-Gr\xfcn",
+       "@\\KALENDER-GR\xe2\x81\xbfN\\"},
+      // C:\T\CAL\TEPA.EXE matches "Cal" and "cal"; the first in byte order
+      // wins, so the files land in "Cal" from either start.
+      {"CaseTwinsStartedFromLowerCase",
+       {"Cal", "cal"},
+       "cal",
+       "cal",
+       "/usr/bin:/bin",
+       "Cal",
+       "@\\CAL\\"},
+      {"CaseTwinsStartedFromMixedCase",
+       {"Cal", "cal"},
+       "Cal",
+       "Cal",
+       "/usr/bin:/bin",
+       "Cal",
+       "@\\CAL\\"},
+  };
+}
+
+class EnvironmentE2E : public ::testing::TestWithParam<env_case> {};
+
+TEST_P(EnvironmentE2E, FilesLandWhereTheListSays) {
+  const env_case& c = GetParam();
+  temp_dir tmp;
+  const fs::path& t = tmp.path;
+  for (const std::string& d : c.program_dirs) {
+    fs::create_directories(t / host(d, t));
+    fs::copy_file(OHNE_PROGRAM, t / host(d, t) / "tepa.exe");
+  }
+  fs::create_directories(t / host(c.cwd, t));
+
+  run_options opt;
+  opt.program = t / host(c.started, t) / "tepa.exe";
+  opt.cwd = t / host(c.cwd, t);
+  opt.input = "90\r2024\r\x1b";
+  if (c.path) {
+    opt.path_env = host(*c.path, t);
+  } else {
+    opt.unset_path = true;
+  }
+  const run_result r = run_program(opt);
+  ASSERT_TRUE(r.exited && WIFEXITED(r.status) && WEXITSTATUS(r.status) == 0)
+      << "status " << r.status << "\n"
+      << r.out;
+
+  const std::string shown = c.listed.empty() ? "" : resolve(c.listed, t, dos_form(t), 'D');
+  std::string list = " Es sind folgende Text-Monats-Files:";
+  for (const char* m : months) list += "\r\r\n " + shown + m + "_24.txt";
+  EXPECT_NE(r.out.find(list + " entstanden!"), std::string::npos) << r.out;
+
+  const fs::path lands = t / host(c.lands, t);
+  EXPECT_EQ(slurp(lands / "01_24.txt"), slurp(fs::path(OHNE_FIXTURES) / "01_24_n90.txt"));
+  for (const char* m : months) {
+    const fs::path f = lands / (std::string(m) + "_24.txt");
+    ASSERT_TRUE(fs::is_regular_file(f)) << f;
+    const auto size = fs::file_size(f);
+    EXPECT_TRUE(size == 1025 + 40 * 90 || size == 1052 + 41 * 90) << f << ": " << size;
+  }
+  // And nowhere else.
+  int made = 0;
+  for (const auto& e : fs::recursive_directory_iterator(t)) {
+    made += e.path().extension() == ".txt";
+  }
+  EXPECT_EQ(made, 12);
+}
+
+INSTANTIATE_TEST_SUITE_P(EnvironmentE2E, EnvironmentE2E, ::testing::ValuesIn(cases()),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+}  // namespace
