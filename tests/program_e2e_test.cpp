@@ -5,8 +5,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -19,16 +17,6 @@ namespace {
 
 const char* const months[12] = {"01", "02", "03", "04", "05", "06",
                                 "07", "08", "09", "10", "11", "12"};
-
-// The DOS form the program shows for a host directory: C:, backslashes,
-// letters upper case.
-std::string dos_dir(const fs::path& dir) {
-  std::string s = "C:" + dir.string();
-  std::replace(s.begin(), s.end(), '/', '\\');
-  std::transform(s.begin(), s.end(), s.begin(),
-                 [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
-  return s;
-}
 
 // A directory holding a copy of the program file.
 struct program_dir {
@@ -63,7 +51,7 @@ TEST(ProgramE2E, WritesTwelveFilesBesideItselfAndListsThem) {
   const run_result r = run_in(p.exe, p.dir.path, "90\r2024\r\x1b");
   ASSERT_TRUE(ended_normally(r)) << r.out;
 
-  const std::string dir = dos_dir(p.dir.path);
+  const std::string dir = dos_form(p.dir.path);
   std::string expected_list = " Es sind folgende Text-Monats-Files:";
   for (const char* m : months) expected_list += "\r\r\n " + dir + "\\" + m + "_24.txt";
   expected_list += " entstanden!";
@@ -94,7 +82,7 @@ TEST(ProgramE2E, FoundThroughPathItWritesBesideItselfNotInTheWorkingDirectory) {
   ASSERT_TRUE(ended_normally(r)) << r.out;
   EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere.path), fs::directory_iterator{}), 0);
   EXPECT_TRUE(fs::exists(p.dir.path / "12_30.txt"));
-  EXPECT_NE(r.out.find("\r\r\n " + dos_dir(p.dir.path) + "\\01_30.txt"), std::string::npos)
+  EXPECT_NE(r.out.find("\r\r\n " + dos_form(p.dir.path) + "\\01_30.txt"), std::string::npos)
       << r.out;
 }
 
