@@ -14,7 +14,9 @@
 #include <set>
 #include <string>
 
+#include "support/dialogue.h"
 #include "support/pty_session.h"
+#include "support/run_program.h"
 
 namespace fs = std::filesystem;
 
@@ -27,9 +29,6 @@ constexpr int light_red = 9;
 constexpr int light_grey = 7;
 constexpr int black = 0;
 
-const char* const separator_prompt =
-    "Hier Strich-L\xC3\xA4ngen-Anzahl eingeben und dann mit RETURN \"starten\" : ";
-const char* const esc_prompt = " PROGRAMM BEENDEN MIT ESC-TASTE !";
 const char* const below_1901 = " Es kann nur ab der Jahreszahl 1901 berechnet werden!";
 const char* const above_2050 = " Es kann nur bis zur Jahreszahl 2050 berechnet werden!";
 const char* const advice[] = {
@@ -43,18 +42,6 @@ const char* const advice[] = {
     " Die Seiten oben oder unten beschneiden.",
     " Und dann die jeweils 2 Seiten l\xC3\xA4ngs (quer) zusammenkleben.",
 };
-
-// A row's glyphs without the blanks at its end.
-std::string line(const pty_session& s, int row) {
-  std::string t = s.text(row);
-  while (!t.empty() && t.back() == ' ') t.pop_back();
-  return t;
-}
-
-::testing::AssertionResult with_screen(bool ok, const pty_session& s, const std::string& what) {
-  if (ok) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << what << "\n" << s.dump();
-}
 
 // Every cell of row `row` from column `from` to `to` in foreground `fg` on
 // black.
@@ -76,70 +63,6 @@ std::string line(const pty_session& s, int row) {
   return ::testing::AssertionSuccess();
 }
 
-// The program's directory as the program names it: drive C: is the host's
-// root, letters in upper case.
-std::string dos_dir(const fs::path& dir) {
-  std::string d = "C:" + dir.string();
-  std::replace(d.begin(), d.end(), '/', '\\');
-  std::transform(d.begin(), d.end(), d.begin(),
-                 [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; });
-  return d;
-}
-
-std::string month_file(int month) {
-  return (month < 10 ? "0" : "") + std::to_string(month) + "_24.txt";
-}
-
-// Names in the program's directory other than the program itself.
-std::set<std::string> files_beside(const pty_session& s) {
-  std::set<std::string> names;
-  for (const auto& e : fs::directory_iterator(s.dir)) {
-    if (e.path().filename() != "tepa.exe") names.insert(e.path().filename().string());
-  }
-  return names;
-}
-
-// Starts the program and waits at the separator prompt.
-::testing::AssertionResult at_separator_prompt(pty_session& s) {
-  if (!s.start()) return ::testing::AssertionFailure() << "program not started";
-  const bool ok = s.wait_for([&] {
-    return s.cursor() == screen_pos{21, 68} && s.text(21).starts_with(separator_prompt);
-  });
-  return with_screen(ok, s, "separator prompt");
-}
-
-// Types the separator length and RETURN; waits at the year prompt.
-::testing::AssertionResult at_year_prompt(pty_session& s, const std::string& length) {
-  s.type(length + "\r");
-  const bool ok = s.wait_for([&] {
-    return s.cursor() == screen_pos{4, 41} &&
-           line(s, 4) == "und starten die Berechnung mit RETURN :";
-  });
-  return with_screen(ok, s, "year prompt");
-}
-
-// Types the year and RETURN; waits until the ESC prompt stands on `row`.
-::testing::AssertionResult at_esc_prompt(pty_session& s, const std::string& year, int row) {
-  s.type(year + "\r");
-  const bool ok = s.wait_for([&] {
-    return line(s, row) == esc_prompt && s.cursor() == screen_pos{row, 34};
-  });
-  return with_screen(ok, s, "ESC prompt on row " + std::to_string(row));
-}
-
-::testing::AssertionResult modes_restored(const pty_session& s) {
-  const termios a = s.modes_before();
-  const termios b = s.modes_now();
-  if (a.c_lflag == b.c_lflag && a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag &&
-      a.c_cflag == b.c_cflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0) {
-    return ::testing::AssertionSuccess();
-  }
-  return ::testing::AssertionFailure()
-         << "before lflag " << a.c_lflag << " iflag " << a.c_iflag << " oflag " << a.c_oflag
-         << " cflag " << a.c_cflag << "; after lflag " << b.c_lflag << " iflag " << b.c_iflag
-         << " oflag " << b.c_oflag << " cflag " << b.c_cflag;
-}
-
 // The closing screen: text on rows 11 and 12 from column 17 and nowhere else,
 // the cursor on row 15, column 1.
 void expect_closing_screen(const pty_session& s) {
@@ -150,11 +73,6 @@ void expect_closing_screen(const pty_session& s) {
   EXPECT_TRUE(blank_rows(s, 1, 10));
   EXPECT_TRUE(blank_rows(s, 13, 25));
   EXPECT_EQ(s.cursor(), (screen_pos{15, 1})) << s.dump();
-}
-
-std::string read_all(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 TEST(TerminalE2E, NormalRunDrawsEveryScreen) {
@@ -201,7 +119,7 @@ TEST(TerminalE2E, NormalRunDrawsEveryScreen) {
   EXPECT_TRUE(colours(s, 4, 41, 44, light_red));
 
   ASSERT_TRUE(at_esc_prompt(s, "", 23));
-  const std::string dir = dos_dir(s.dir);
+  const std::string dir = dos_form(s.dir);
   EXPECT_EQ(line(s, 1), " Es sind folgende Text-Monats-Files:");
   for (int m = 1; m <= 12; ++m) {
     std::string expected = " " + dir + "\\" + month_file(m);
@@ -360,12 +278,12 @@ TEST(TerminalE2E, RedirectedOutputGoesToTheFile) {
   std::string expected = crlf("\r\n\nGeben Sie das Jahr ganzzahlig (4-stellig) ein ") +
                          crlf("  \r\nund starten die Berechnung mit RETURN : ") +
                          " Es sind folgende Text-Monats-Files:";
-  for (int m = 1; m <= 12; ++m) expected += crlf("\r\n " + dos_dir(s.dir) + "\\" + month_file(m));
+  for (int m = 1; m <= 12; ++m) expected += crlf("\r\n " + dos_form(s.dir) + "\\" + month_file(m));
   expected += " entstanden!" + crlf("\r\n\n") + advice[0] + crlf("\r\n");
   for (int k = 2; k < 8; ++k) expected += crlf("\r\n") + advice[k];
   expected += crlf("\r\n") + esc_prompt + crlf(std::string(10, '\n')) + std::string(16, ' ');
 
-  const std::string out = read_all(s.dir / "out.txt");
+  const std::string out = slurp(s.dir / "out.txt");
   EXPECT_EQ(out.substr(0, expected.size()), expected);
   const std::string second_line = std::string(18, ' ') + "\r\n" + std::string(16, ' ');
   EXPECT_NE(out.find(second_line, expected.size()), std::string::npos) << out;
@@ -388,7 +306,7 @@ TEST(TerminalE2E, SmallTerminalNeverScrolls) {
 
   ASSERT_TRUE(at_esc_prompt(s, "2024", 23));
   EXPECT_EQ(line(s, 1), " Es sind folgende Text-Monats-Files:");
-  EXPECT_EQ(line(s, 2), " " + dos_dir(s.dir) + "\\01_24.txt");
+  EXPECT_EQ(line(s, 2), " " + dos_form(s.dir) + "\\01_24.txt");
   EXPECT_EQ(s.scrolled_lines(), 0);
 
   s.type("\x1b");

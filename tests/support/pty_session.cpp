@@ -1,14 +1,17 @@
 #include "support/pty_session.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utmp.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <utility>
@@ -61,6 +64,57 @@ int ms_until(clock_type::time_point deadline) {
   const auto left =
       std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock_type::now()).count();
   return left > 0 ? static_cast<int>(left) : 0;
+}
+
+// Helper processes must not take the terminal's signals nor hold the
+// terminal open.
+void detach_helper() {
+  for (int sig : {SIGINT, SIGQUIT, SIGTSTP, SIGHUP, SIGTTIN, SIGTTOU}) signal(sig, SIG_IGN);
+  const int null = open("/dev/null", O_RDWR);
+  for (int fd = 0; fd <= 2; ++fd) dup2(null, fd);
+  if (null > 2) close(null);
+}
+
+// Runs in the started child before it runs the program. A process group is
+// orphaned when none of its members has its parent in another group of the
+// same session; the system then discards the stop of SIGTSTP, SIGTTIN and
+// SIGTTOU. The child leads its session and is its group's only member, its
+// parent outside the session. A job-control shell is such a parent inside the
+// session; here a helper in a group of its own stands in for it, with a
+// child of the helper as a second member of the program's group. Both wait
+// until the program ends and end with it. Only async-signal-safe calls.
+bool keep_group_unorphaned() {
+  const pid_t group = getpid();
+  int ready[2];
+  if (pipe(ready) != 0) return false;
+  const pid_t helper = fork();
+  if (helper < 0) return false;
+  if (helper == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != group) _exit(0);
+    close(ready[0]);
+    detach_helper();
+    if (setpgid(0, 0) != 0) _exit(0);
+    const pid_t self = getpid();
+    const pid_t member = fork();
+    if (member == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
+      if (getppid() != self || setpgid(0, group) != 0) _exit(0);
+      [[maybe_unused]] const ssize_t n = write(ready[1], "x", 1);
+      close(ready[1]);
+      for (;;) pause();
+    }
+    close(ready[1]);
+    for (;;) pause();
+  }
+  close(ready[1]);
+  char c = 0;
+  ssize_t n;
+  do {
+    n = read(ready[0], &c, 1);
+  } while (n < 0 && errno == EINTR);
+  close(ready[0]);
+  return n == 1;
 }
 
 }  // namespace
@@ -134,6 +188,7 @@ bool pty_session::start() {
     // New session, the pty as controlling terminal and standard streams.
     if (login_tty(slave) != 0) _exit(126);
     if (chdir(cwd.c_str()) != 0) _exit(126);
+    if (opt.job_control && !keep_group_unorphaned()) _exit(126);
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
@@ -148,8 +203,36 @@ void pty_session::type(std::string_view bytes) {
   }
 }
 
+bool pty_session::send_signal(int sig) { return pid > 0 && !ended && kill(pid, sig) == 0; }
+
+bool pty_session::resize(int rows, int cols) {
+  if (master < 0) return false;
+  const int pushed = pushed_lines;
+  vterm_set_size(vt, rows, cols);
+  pushed_lines = pushed;
+  opt.rows = rows;
+  opt.cols = cols;
+  winsize ws{};
+  ws.ws_row = static_cast<unsigned short>(rows);
+  ws.ws_col = static_cast<unsigned short>(cols);
+  return ioctl(master, TIOCSWINSZ, &ws) == 0;
+}
+
+void pty_session::clear_screen() { vterm_screen_reset(screen, 1); }
+
 void pty_session::reap() {
-  if (pid > 0 && !ended && waitpid(pid, &status, WNOHANG) == pid) ended = true;
+  int st = 0;
+  while (pid > 0 && !ended && waitpid(pid, &st, WNOHANG | WUNTRACED | WCONTINUED) == pid) {
+    if (WIFSTOPPED(st)) {
+      is_stopped = true;
+      last_stop = st;
+    } else if (WIFCONTINUED(st)) {
+      is_stopped = false;
+    } else {
+      status = st;
+      ended = true;
+    }
+  }
 }
 
 bool pty_session::pump_once(int ms) {
@@ -159,6 +242,7 @@ bool pty_session::pump_once(int ms) {
   char buf[65536];
   const ssize_t n = read(master, buf, sizeof buf);
   if (n <= 0) return false;
+  raw_output.append(buf, static_cast<size_t>(n));
   vterm_input_write(vt, buf, static_cast<size_t>(n));
   return true;
 }
@@ -189,6 +273,10 @@ bool pty_session::wait_text(int row, int col, std::string_view t, int timeout_ms
 
 bool pty_session::wait_exit(int timeout_ms) {
   return wait_for([&] { return ended; }, timeout_ms);
+}
+
+bool pty_session::wait_stopped(int timeout_ms) {
+  return wait_for([&] { return is_stopped; }, timeout_ms);
 }
 
 std::string pty_session::text(int row, int from, int to) const {

@@ -17,6 +17,11 @@ struct pty_options {
   bool no_color = false;  // NO_COLOR=1 in the program's environment
   // When set, started as /bin/sh -c <shell_command> instead of ./tepa.exe.
   std::string shell_command;
+  // When set, the program's process group is kept from being orphaned, as a
+  // job-control shell keeps its jobs, so that SIGTSTP (Ctrl-Z) can stop it.
+  // Without it the system discards SIGTSTP's stop: the program's parent, this
+  // test, is outside the program's session.
+  bool job_control = false;
 };
 
 // Rows and columns count from 1, as on the DOS screen.
@@ -46,6 +51,16 @@ struct pty_session {
 
   // Writes key bytes to the terminal, as typing would.
   void type(std::string_view bytes);
+  // Sends a signal to the program's process.
+  bool send_signal(int sig);
+  // Sets the terminal's size, as a terminal window's resize does: the
+  // emulator takes the new size and the program's foreground group gets
+  // SIGWINCH. Lines the emulator itself drops when it shrinks do not count as
+  // scrolled.
+  bool resize(int rows, int cols);
+  // Blanks the emulator's screen, so that only what the program draws from
+  // now on shows.
+  void clear_screen();
 
   // Feeds the program's output to the emulator until ready() holds and the
   // output has then been quiet for 100 ms, or until timeout_ms. Returns
@@ -55,6 +70,8 @@ struct pty_session {
   bool wait_text(int row, int col, std::string_view text, int timeout_ms = 10000);
   // Waits until the program has ended and its output is read.
   bool wait_exit(int timeout_ms = 10000);
+  // Waits until the program has stopped (SIGTSTP and the like).
+  bool wait_stopped(int timeout_ms = 10000);
   // Feeds the program's output to the emulator for ms milliseconds.
   void pump_for(int ms);
 
@@ -73,6 +90,11 @@ struct pty_session {
 
   bool running();
   int wait_status() const { return status; }
+  // Stopped now, as the last wait status told; stop_status() is that status.
+  bool stopped() const { return is_stopped; }
+  int stop_status() const { return last_stop; }
+  // Every byte the program has written to the terminal so far.
+  const std::string& output() const { return raw_output; }
   // Terminal modes before the program started, and as they are now.
   termios modes_before() const { return before; }
   termios modes_now() const;
@@ -86,6 +108,9 @@ struct pty_session {
   int slave = -1;  // kept open so the modes can be read after the program ends
   bool ended = false;
   int status = 0;
+  bool is_stopped = false;
+  int last_stop = 0;
+  std::string raw_output;
   termios before{};
   VTerm* vt = nullptr;
   VTermScreen* screen = nullptr;

@@ -1,0 +1,42 @@
+// Steps of the dialogue on a pseudo-terminal, shared by the terminal tests:
+// start and wait at each prompt, read rows back, compare terminal modes.
+// Texts read back from the terminal are UTF-8.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <termios.h>
+
+#include <set>
+#include <string>
+
+#include "support/pty_session.h"
+
+inline const char* const separator_prompt =
+    "Hier Strich-L\xC3\xA4ngen-Anzahl eingeben und dann mit RETURN \"starten\" : ";
+inline const char* const year_prompt = "und starten die Berechnung mit RETURN :";
+inline const char* const esc_prompt = " PROGRAMM BEENDEN MIT ESC-TASTE !";
+
+// A row's glyphs without the blanks at its end.
+std::string line(const pty_session& s, int row);
+
+// Success, or a failure naming `what` with a dump of the screen.
+::testing::AssertionResult with_screen(bool ok, const pty_session& s, const std::string& what);
+
+// Starts the program and waits at the separator prompt (row 21, column 68).
+::testing::AssertionResult at_separator_prompt(pty_session& s);
+// Types the separator length and RETURN; waits at the year prompt (row 4,
+// column 41).
+::testing::AssertionResult at_year_prompt(pty_session& s, const std::string& length);
+// Types the year and RETURN; waits until the ESC prompt stands on `row`.
+::testing::AssertionResult at_esc_prompt(pty_session& s, const std::string& year, int row = 23);
+
+// The name of month `month`'s file for 2024.
+std::string month_file(int month);
+// The names in the program's directory other than the program itself.
+std::set<std::string> files_beside(const pty_session& s);
+
+// The flag words of terminal modes, for failure messages.
+std::string describe(const termios& t);
+
+// The pty's modes now are those from before the program started.
+::testing::AssertionResult modes_restored(const pty_session& s);
