@@ -9,13 +9,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "monthfile/program_path.h"
 #include "ohne/globals.h"
+#include "support/files.h"
 
 namespace {
 
@@ -40,11 +40,6 @@ void put(const std::string& path, const std::string& text) {
   out << text;
 }
 
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 std::vector<std::string> names_in(const std::string& dir) {
   std::vector<std::string> names;
   for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
@@ -54,34 +49,21 @@ std::vector<std::string> names_in(const std::string& dir) {
 
 // A fresh directory under /tmp holding cal/tepa.exe. `root` is its host path,
 // `dos` the same place as the program would write it (upper case). The
-// working directory and PATH are put back afterwards.
+// working directory and PATH are put back afterwards (`place` is made first
+// and goes last, after the directory).
 class DosFs : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/dosfs_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    root = tmpl;
-    dos = upper("C:" + backslashes(root));
+    root = tmp.path.string();
+    dos = dos_form(root);
     fs::create_directory(root + "/cal");
     put(root + "/cal/tepa.exe", "program");
-    old_cwd = fs::current_path().string();
-    if (const char* path = std::getenv("PATH")) old_path = path;
   }
 
-  void TearDown() override {
-    ASSERT_EQ(chdir(old_cwd.c_str()), 0);
-    if (old_path) {
-      setenv("PATH", old_path->c_str(), 1);
-    } else {
-      unsetenv("PATH");
-    }
-    fs::remove_all(root);
-  }
-
+  saved_place place;
+  temp_dir tmp;
   std::string root;
   std::string dos;
-  std::string old_cwd;
-  std::optional<std::string> old_path;
 };
 
 TEST_F(DosFs, HostPathMatchesNamesWithoutRegardToCase) {

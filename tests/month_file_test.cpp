@@ -1,28 +1,21 @@
 #include "monthfile/month_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "calendar/calendar.h"
 #include "monthfile/fields.h"
 #include "ohne/globals.h"
+#include "support/files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::string month_text(int year, int month, int dashes) {
   reset_globals();
@@ -63,7 +56,7 @@ class MonthFileGolden : public ::testing::TestWithParam<golden_case> {};
 
 TEST_P(MonthFileGolden, TextEqualsTheGoldenFile) {
   const golden_case& c = GetParam();
-  const std::string expected = read_file(fs::path(OHNE_FIXTURES) / c.fixture);
+  const std::string expected = slurp(fs::path(OHNE_FIXTURES) / c.fixture);
   ASSERT_FALSE(expected.empty()) << c.fixture;
   EXPECT_EQ(month_text(c.year, c.month, c.dashes), expected);
 }
@@ -126,31 +119,23 @@ TEST(MonthFile, SizeLawHoldsForEveryMonthOf1901To2050) {
 class MonthFileOnDisk : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/ohne-month-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    old_cwd_ = fs::current_path();
+    dir_ = tmp_.path;
     std::ofstream(dir_ / "tepa.exe") << "program";
     fs::current_path(dir_);
-    old_path_ = std::getenv("PATH") ? std::getenv("PATH") : "";
     setenv("PATH", "", 1);
     reset_globals();
     tabellen_fuellen();
     gv.ges_jahr = 2024;
     gv.ges_zeile = 90;
   }
-  void TearDown() override {
-    setenv("PATH", old_path_.c_str(), 1);
-    fs::current_path(old_cwd_);
-    fs::remove_all(dir_);
-  }
-  fs::path dir_, old_cwd_;
-  std::string old_path_;
+  saved_place place_;
+  temp_dir tmp_;
+  fs::path dir_;
 };
 
 TEST_F(MonthFileOnDisk, WritesTheFileBesideTheProgramAndNamesIt) {
   ASSERT_TRUE(monats_datei(1, host_dos()));
-  EXPECT_EQ(read_file(dir_ / "01_24.txt"), read_file(fs::path(OHNE_FIXTURES) / "01_24_n90.txt"));
+  EXPECT_EQ(slurp(dir_ / "01_24.txt"), slurp(fs::path(OHNE_FIXTURES) / "01_24_n90.txt"));
   EXPECT_EQ(gv.g.substr(gv.g.size() - 10), "\\01_24.txt");
   EXPECT_EQ(gv.g.substr(0, 3), "C:\\");
 }

@@ -3,7 +3,6 @@
 #include "screen/screens.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -14,7 +13,7 @@ using namespace std::string_literals;
 #include "ohne/globals.h"
 #include "ohne/ohne.h"
 #include "screen/console.h"
-#include "support/run_program.h"
+#include "support/files.h"
 
 namespace fs = std::filesystem;
 
@@ -64,7 +63,6 @@ bool all_attr(const console_model& m, int r, int from, int to, unsigned char a) 
 class Screens : public ::testing::Test {
  protected:
   void SetUp() override {
-    old_cwd_ = fs::current_path();
     fs::current_path(dir_.path);
     reset_globals();
     console_reset();
@@ -73,17 +71,14 @@ class Screens : public ::testing::Test {
     waits.clear();
     key_pos = 0;
   }
-  void TearDown() override {
-    con_hooks = console_hooks{};
-    fs::current_path(old_cwd_);
-  }
+  void TearDown() override { con_hooks = console_hooks{}; }
   // Runs the dialogue on the typed keys; `waits` holds the screens.
   void run(const std::string& typed) {
     keys = typed;
     ohne_main(nowhere_view{});
   }
+  saved_place place_;
   temp_dir dir_;
-  fs::path old_cwd_;
 };
 
 TEST_F(Screens, IntroductionKeepsItsHeadingBandAndPromptsAtRow21Column68) {

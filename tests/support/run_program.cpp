@@ -7,37 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 namespace fs = std::filesystem;
-
-temp_dir::temp_dir() {
-  char tmpl[] = "/tmp/ohne-e2e-XXXXXX";
-  if (mkdtemp(tmpl) != nullptr) path = tmpl;
-}
-
-temp_dir::~temp_dir() {
-  std::error_code ec;
-  if (!path.empty()) fs::remove_all(path, ec);
-}
-
-std::string slurp(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string dos_form(const fs::path& dir) {
-  std::string s = "C:" + dir.string();
-  std::replace(s.begin(), s.end(), '/', '\\');
-  std::transform(s.begin(), s.end(), s.begin(),
-                 [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
-  return s;
-}
 
 run_result run_program(const run_options& opt) {
   int in_pipe[2], out_pipe[2];

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "support/files.h"
+
 struct run_result {
   bool exited = false;  // ended by itself (not killed at the time limit)
   int status = 0;       // wait status
@@ -29,19 +31,3 @@ struct run_options {
 
 // Starts the program in a new session without a controlling terminal.
 run_result run_program(const run_options& opt);
-
-// The DOS form the program shows for an ASCII host directory: C:,
-// backslashes, letters upper case.
-std::string dos_form(const std::filesystem::path& dir);
-
-// A fresh directory under /tmp, removed when the object goes.
-struct temp_dir {
-  temp_dir();
-  ~temp_dir();
-  temp_dir(const temp_dir&) = delete;
-  temp_dir& operator=(const temp_dir&) = delete;
-  std::filesystem::path path;
-};
-
-// The bytes of a file, empty when it cannot be read.
-std::string slurp(const std::filesystem::path& file);

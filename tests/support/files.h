@@ -1,0 +1,34 @@
+// Files and places for tests: a temporary directory, a file's bytes, the DOS
+// form of a host directory, and the working directory and PATH put back.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+// A fresh directory under /tmp, removed when the object goes.
+struct temp_dir {
+  temp_dir();
+  ~temp_dir();
+  temp_dir(const temp_dir&) = delete;
+  temp_dir& operator=(const temp_dir&) = delete;
+  std::filesystem::path path;
+};
+
+// The bytes of a file, empty when it cannot be read.
+std::string slurp(const std::filesystem::path& file);
+
+// The DOS form the program shows for an ASCII host directory: C:,
+// backslashes, letters upper case.
+std::string dos_form(const std::filesystem::path& dir);
+
+// Keeps the working directory and PATH as they are now and puts them back
+// when the object goes, PATH unset again if it was unset.
+struct saved_place {
+  saved_place();
+  ~saved_place();
+  saved_place(const saved_place&) = delete;
+  saved_place& operator=(const saved_place&) = delete;
+  std::filesystem::path cwd;
+  std::optional<std::string> path_env;
+};
