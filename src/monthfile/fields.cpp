@@ -32,12 +32,19 @@ void zwei_stellen(char* buf, int v) {
   buf[1] = static_cast<char>(um(v - 10 * (v / 10)));
 }
 
-// Tens and units of a four-digit year, taken apart by integer division.
-int jahr_rest(int x) {
-  int tausender = x / 1000;
-  int rest = x - 1000 * tausender;
-  int hunderter = rest / 100;
-  return rest - 100 * hunderter;
+// A four-digit year taken apart by integer division: thousands, hundreds,
+// and the tens and units left over.
+struct jahr_teile {
+  int tausender;
+  int hunderter;
+  int rest;
+};
+
+jahr_teile zerlegen(int x) {
+  const int tausender = x / 1000;
+  const int rest = x - 1000 * tausender;
+  const int hunderter = rest / 100;
+  return {tausender, hunderter, rest - 100 * hunderter};
 }
 
 }  // namespace
@@ -47,7 +54,7 @@ unsigned char um(int x) { return static_cast<unsigned char>('0' + x); }
 void st(int x, int y) {
   zwei_stellen(gv.c, y);
   gv.c[2] = '_';
-  zwei_stellen(gv.c + 3, jahr_rest(x));
+  zwei_stellen(gv.c + 3, zerlegen(x).rest);
   gv.c[5] = '\0';
 }
 
@@ -56,19 +63,16 @@ void stt(int x, int y, int z) {
   gv.c[2] = '.';
   zwei_stellen(gv.c + 3, y);
   gv.c[5] = '.';
-  zwei_stellen(gv.c + 6, jahr_rest(x));
+  zwei_stellen(gv.c + 6, zerlegen(x).rest);
   std::memcpy(gv.c + 8, "   ", 3);
   gv.c[11] = '\0';
 }
 
 void st3(int x, int y) {
-  int tausender = x / 1000;
-  int rest = x - 1000 * tausender;
-  int hunderter = rest / 100;
-  rest -= 100 * hunderter;
-  gv.jah[0] = static_cast<char>(um(tausender));
-  gv.jah[1] = static_cast<char>(um(hunderter));
-  zwei_stellen(gv.jah + 2, rest);
+  const jahr_teile t = zerlegen(x);
+  gv.jah[0] = static_cast<char>(um(t.tausender));
+  gv.jah[1] = static_cast<char>(um(t.hunderter));
+  zwei_stellen(gv.jah + 2, t.rest);
   gv.jah[4] = '\0';
   std::memcpy(gv.mona, titel[y - 1], sizeof gv.mona);
 }
