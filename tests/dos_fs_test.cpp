@@ -99,7 +99,7 @@ TEST_F(DosFs, ExactNameFirstElseFirstInByteOrder) {
 }
 
 TEST_F(DosFs, FindFirstWantsAnExistingFileOrDirectory) {
-  const dos_view& host = host_dos();
+  dos_view& host = host_dos();
   EXPECT_TRUE(host.find_first(dos + "\\CAL\\TEPA.EXE"));
   EXPECT_TRUE(host.find_first(dos + "\\CAL"));
   EXPECT_FALSE(host.find_first(dos + "\\CAL\\TEPA.COM"));
@@ -108,7 +108,7 @@ TEST_F(DosFs, FindFirstWantsAnExistingFileOrDirectory) {
 }
 
 TEST_F(DosFs, CurrentDirectoryIsTheWorkingDirectory) {
-  const dos_view& host = host_dos();
+  dos_view& host = host_dos();
   EXPECT_EQ(host.current_drive(), 'C');
   ASSERT_EQ(chdir((root + "/cal").c_str()), 0);
   EXPECT_EQ(host.current_dir('C'), backslashes(root.substr(1)) + "\\cal");

@@ -20,13 +20,20 @@ namespace fs = std::filesystem;
 namespace {
 
 // The program file is found nowhere, so the month files get their bare
-// names in the working directory: twelve short paths.
+// names in the working directory: twelve short paths. The files are the
+// host's.
 class nowhere_view : public dos_view {
  public:
   char current_drive() const override { return 'C'; }
   std::string current_dir(char) const override { return ""; }
   bool find_first(const std::string&) const override { return false; }
   std::string path_variable() const override { return ""; }
+  int open_file(const std::string& path) override { return host_dos().open_file(path); }
+  bool write_file(int handle, const void* data, std::size_t n) override {
+    return host_dos().write_file(handle, data, n);
+  }
+  bool close_file(int handle) override { return host_dos().close_file(handle); }
+  void remove_file(int handle) override { host_dos().remove_file(handle); }
 };
 
 std::string keys;
@@ -75,7 +82,8 @@ class Screens : public ::testing::Test {
   // Runs the dialogue on the typed keys; `waits` holds the screens.
   void run(const std::string& typed) {
     keys = typed;
-    ohne_main(nowhere_view{});
+    nowhere_view view;
+    ohne_main(view);
   }
   saved_place place_;
   temp_dir dir_;

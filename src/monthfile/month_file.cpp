@@ -81,25 +81,25 @@ void monat_schreiben(int m, std::string& out) {
   inhalt = nullptr;
 }
 
-bool monats_datei(int m, const dos_view& dos) {
+bool monats_datei(int m, dos_view& dos) {
   such_programm(dos);
   pfad_teilen();
   st(gv.ges_jahr, m);
   gv.file = gv.c;
   pfad_bauen();
 
-  gv.handle = dos_open(gv.g);
+  gv.handle = dos.open_file(gv.g);
   if (gv.handle < 0) return false;
 
   static std::string text;
   monat_schreiben(m, text);
-  bool geschrieben = dos_write(gv.handle, text.data(), text.size());
-  bool geschlossen = dos_close(gv.handle);
-  gv.handle = -1;
-  if (!geschrieben || !geschlossen) {
-    // A file cut off by a full disk is no calendar: take it away.
-    dos_remove(gv.g);
+  if (!dos.write_file(gv.handle, text.data(), text.size())) {
+    // A calendar cut off by a full disk is none: the old file stays.
+    dos.remove_file(gv.handle);
+    gv.handle = -1;
     return false;
   }
-  return true;
+  const bool geschlossen = dos.close_file(gv.handle);
+  gv.handle = -1;
+  return geschlossen;
 }

@@ -16,4 +16,4 @@ void monat_schreiben(int m, std::string& out);
 // builds the path in `g`, opens the file and writes it with one call. False
 // when it cannot be opened, or when writing or closing fails; then no file of
 // that name is left behind.
-bool monats_datei(int m, const dos_view& dos);
+bool monats_datei(int m, dos_view& dos);

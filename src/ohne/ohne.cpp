@@ -12,7 +12,7 @@ constexpr int esc = 27;
 
 // Makes the twelve month files of ges_jahr and lists them; a file that cannot
 // be made ends the loop, and the files made before it stay.
-void monats_schleife(const dos_view& dos) {
+void monats_schleife(dos_view& dos) {
   liste_kopf();
   for (gv.ges_monat1 = 1; gv.ges_monat1 <= 12; gv.ges_monat1++) {
     if (!monats_datei(gv.ges_monat1, dos)) {
@@ -26,7 +26,7 @@ void monats_schleife(const dos_view& dos) {
 
 }  // namespace
 
-void ohne_main(const dos_view& dos) {
+void ohne_main(dos_view& dos) {
   tabellen_fuellen();
 
   einleitung();

@@ -6,4 +6,4 @@
 
 // Runs the whole dialogue on the console; the month files are placed as the
 // DOS machine `dos` finds the program file.
-void ohne_main(const dos_view& dos);
+void ohne_main(dos_view& dos);

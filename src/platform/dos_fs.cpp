@@ -154,12 +154,33 @@ class host_view final : public dos_view {
   }
 
   std::string path_variable() const override { return dos_path_variable(); }
+
+  int open_file(const std::string& path) override {
+    opened_path_ = path;
+    return dos_open(path);
+  }
+  bool write_file(int handle, const void* data, std::size_t n) override {
+    return dos_write(handle, data, n);
+  }
+  bool close_file(int handle) override { return dos_close(handle); }
+  void remove_file(int handle) override {
+    dos_close(handle);
+    dos_remove(opened_path_);
+  }
+
+ private:
+  std::string opened_path_;
 };
 
 }  // namespace
 
-const dos_view& host_dos() {
-  static const host_view view;
+int dos_view::open_file(const std::string&) { return -1; }
+bool dos_view::write_file(int, const void*, std::size_t) { return false; }
+bool dos_view::close_file(int) { return false; }
+void dos_view::remove_file(int) {}
+
+dos_view& host_dos() {
+  static host_view view;
   return view;
 }
 

@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <string>
 
-// What the program-file search asks of the DOS machine. The host provides one
-// (host_dos()); tests give a fake one.
+// What the program asks of the DOS machine: the program-file search and the
+// month files. The host provides one (host_dos()); tests give a fake one.
 class dos_view {
  public:
   virtual ~dos_view() = default;
@@ -20,10 +20,27 @@ class dos_view {
   virtual bool find_first(const std::string& path) const = 0;
   // The PATH variable in DOS form; empty when it is unset.
   virtual std::string path_variable() const = 0;
+
+  // The month files. A view that only answers the search has none: every
+  // open fails.
+  //
+  // Opens the file at a DOS path for writing its new text; a handle, or -1
+  // when it cannot be opened (nothing has changed then).
+  virtual int open_file(const std::string& path);
+  // Writes all n bytes of the new text; false when they could not all be
+  // written.
+  virtual bool write_file(int handle, const void* data, std::size_t n);
+  // Ends the file: true when everything written now stands under its name;
+  // false when it could not be put in place, and then the old file of that
+  // name is as it was.
+  virtual bool close_file(int handle);
+  // Gives up the file after a failed write: nothing of the new text is kept
+  // and the old file of that name is as it was.
+  virtual void remove_file(int handle);
 };
 
 // The host seen as a DOS machine.
-const dos_view& host_dos();
+dos_view& host_dos();
 
 // The host path a DOS path names: drive C: is "/", a relative path starts from
 // the working directory, each component is matched exactly first and then

@@ -1,0 +1,26 @@
+// Facts about month files and runs that several suites check against.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "support/run_program.h"
+
+// The file name of month m (1 to 12) of the year ending in the two digits yy,
+// e.g. "03_24.txt".
+std::string month_file_name(int m, const std::string& yy);
+
+// The size of a whole month file with `dashes` dashes per separator line: 35
+// days, or 36 when the month begins on a Montag.
+std::uintmax_t month_file_size(int dashes, bool begins_on_montag);
+// Whether `size` is one of the two sizes a whole month file can have.
+bool whole_size(std::uintmax_t size, int dashes);
+// Whether month m of `year` begins on a Montag (from the C++ calendar, not
+// from the program's tables).
+bool begins_on_montag(int year, int m);
+
+// The program ended by itself with status 0.
+bool ended_normally(const run_result& r);
+
+// Letters a to z in upper case; every other byte stays.
+std::string upper(std::string s);
