@@ -40,13 +40,6 @@ void put(const std::string& path, const std::string& text) {
   out << text;
 }
 
-std::vector<std::string> names_in(const std::string& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // A fresh directory under /tmp holding cal/tepa.exe. `root` is its host path,
 // `dos` the same place as the program would write it (upper case). The
 // working directory and PATH are put back afterwards (`place` is made first
@@ -166,60 +159,6 @@ TEST_F(DosFs, ProgramFoundInWorkingDirectoryAndThroughPath) {
   setenv("PATH", "/nonexistent", 1);
   such_programm(host_dos());
   EXPECT_EQ(gv.p, "");
-}
-
-TEST_F(DosFs, OpenCreatesExactlyTheGivenName) {
-  const int h = dos_open(dos + "\\CAL\\New_File.Txt");
-  ASSERT_GE(h, 0);
-  EXPECT_NE(fcntl(h, F_GETFD) & FD_CLOEXEC, 0);
-  EXPECT_TRUE(dos_write(h, "abc", 3));
-  EXPECT_TRUE(dos_close(h));
-  EXPECT_FALSE(dos_close(h));  // already closed
-  EXPECT_EQ(names_in(root + "/cal"), (std::vector<std::string>{"New_File.Txt", "tepa.exe"}));
-  EXPECT_EQ(slurp(root + "/cal/New_File.Txt"), "abc");
-}
-
-TEST_F(DosFs, OpenWritesOverAnExistingFileOfAnyCase) {
-  put(root + "/cal/01_24.txt", std::string(100, 'X'));
-  const int h = dos_open(dos + "\\CAL\\01_24.TXT");
-  ASSERT_GE(h, 0);
-  EXPECT_TRUE(dos_write(h, "new", 3));
-  EXPECT_TRUE(dos_close(h));
-  EXPECT_EQ(names_in(root + "/cal"), (std::vector<std::string>{"01_24.txt", "tepa.exe"}));
-  EXPECT_EQ(slurp(root + "/cal/01_24.txt"), "new");
-}
-
-TEST_F(DosFs, OpenFailsWhereNoFileCanBeWritten) {
-  fs::create_directory(root + "/cal/01_24.txt");
-  put(root + "/cal/02_24.txt", "old");
-  chmod((root + "/cal/02_24.txt").c_str(), 0444);
-  std::vector<std::string> refused = {
-      dos + "\\CAL\\01_24.TXT",    // a directory of that name
-      dos + "\\NODIR\\01_24.txt",  // the directory does not exist
-      "D:\\01_24.txt",             // no such drive
-      dos + "\\CAL\\NEU\\",        // no name, only a directory that is not there
-  };
-  // Root may write a read-only file; for everyone else it is refused.
-  if (geteuid() != 0) refused.push_back(dos + "\\CAL\\02_24.TXT");
-  for (const std::string& path : refused) {
-    const int h = dos_open(path);
-    EXPECT_EQ(h, -1) << path;
-    if (h >= 0) dos_close(h);
-  }
-  EXPECT_FALSE(fs::exists(root + "/NODIR"));
-  EXPECT_FALSE(fs::exists(root + "/cal/NEU"));
-  EXPECT_EQ(slurp(root + "/cal/02_24.txt"), "old");
-}
-
-TEST_F(DosFs, WriteToAFullDiskFailsAndRemoveTakesTheLinkAway) {
-  fs::create_symlink("/dev/full", root + "/cal/full.txt");
-  const int h = dos_open(dos + "\\CAL\\FULL.TXT");
-  ASSERT_GE(h, 0);
-  EXPECT_FALSE(dos_write(h, "abc", 3));
-  dos_close(h);
-  dos_remove(dos + "\\CAL\\FULL.TXT");
-  EXPECT_FALSE(fs::is_symlink(fs::symlink_status(root + "/cal/full.txt")));
-  EXPECT_TRUE(fs::exists("/dev/full"));
 }
 
 }  // namespace

@@ -2,16 +2,21 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "calendar/calendar.h"
 #include "monthfile/fields.h"
 #include "ohne/globals.h"
 #include "support/files.h"
+#include "support/month_facts.h"
 
 namespace fs = std::filesystem;
 
@@ -25,13 +30,6 @@ std::string month_text(int year, int month, int dashes) {
   std::string out;
   monat_schreiben(month, out);
   return out;
-}
-
-bool begins_on_monday(int year, int month) {
-  using namespace std::chrono;
-  const sys_days first =
-      std::chrono::year{year} / std::chrono::month{static_cast<unsigned>(month)} / 1;
-  return weekday{first} == Monday;
 }
 
 TEST(MonthFields, StemAndDateFieldHaveTwoDigitsEach) {
@@ -101,10 +99,9 @@ TEST(MonthFile, SizeLawHoldsForEveryMonthOf1901To2050) {
     for (int year = 1901; year <= 2050; year++) {
       for (int month = 1; month <= 12; month++) {
         const std::string text = month_text(year, month, dashes);
-        const bool long_file = begins_on_monday(year, month);
-        const std::size_t expected = long_file ? 1052u + 41u * static_cast<unsigned>(dashes)
-                                               : 1025u + 40u * static_cast<unsigned>(dashes);
-        ASSERT_EQ(text.size(), expected) << year << "-" << month << " N=" << dashes;
+        const bool long_file = begins_on_montag(year, month);
+        ASSERT_EQ(text.size(), month_file_size(dashes, long_file))
+            << year << "-" << month << " N=" << dashes;
         std::size_t line_ends = 0;
         for (std::size_t k = 0; (k = text.find("\r\n", k)) != std::string::npos; k += 2)
           line_ends++;
@@ -140,22 +137,138 @@ TEST_F(MonthFileOnDisk, WritesTheFileBesideTheProgramAndNamesIt) {
   EXPECT_EQ(gv.g.substr(0, 3), "C:\\");
 }
 
-TEST_F(MonthFileOnDisk, ALongerOldFileIsCutToTheNewLength) {
-  std::ofstream(dir_ / "01_24.txt") << std::string(10000, 'x');
-  ASSERT_TRUE(monats_datei(1, host_dos()));
-  EXPECT_EQ(fs::file_size(dir_ / "01_24.txt"), 4742u);
+// The file system behind the DOS view as a model, for the faults a test
+// cannot easily bring about on the host. The program file is found nowhere,
+// so month files have bare names. A file's new text stands only once it is
+// closed; what a write took before the disk filled stands too if the file is
+// closed instead of given up.
+class fake_disk : public dos_view {
+ public:
+  enum class kind { file, link, fifo, directory };
+  struct entry {
+    kind what = kind::file;
+    std::string text;  // a file's text, or the name a link leads to
+    bool read_only = false;
+    bool operator==(const entry&) const = default;
+  };
+  std::map<std::string, entry> entries;
+  std::size_t room = SIZE_MAX;  // bytes the disk takes before it is full
+  std::vector<std::string> calls;
+
+  char current_drive() const override { return 'C'; }
+  std::string current_dir(char) const override { return ""; }
+  bool find_first(const std::string&) const override { return false; }
+  std::string path_variable() const override { return ""; }
+
+  int open_file(const std::string& path) override {
+    calls.push_back("open");
+    std::string name = path;
+    auto it = entries.find(name);
+    if (it != entries.end() && it->second.what == kind::link) {
+      name = it->second.text;
+      it = entries.find(name);
+    }
+    if (it != entries.end() && (it->second.what != kind::file || it->second.read_only)) return -1;
+    pending_name_ = name;
+    pending_.clear();
+    return 5;
+  }
+  bool write_file(int, const void* data, std::size_t n) override {
+    calls.push_back("write");
+    const std::size_t fits = std::min(n, room - pending_.size());
+    pending_.append(static_cast<const char*>(data), fits);
+    return fits == n;
+  }
+  bool close_file(int) override {
+    calls.push_back("close");
+    entries[pending_name_] = entry{kind::file, pending_, false};
+    return true;
+  }
+  void remove_file(int) override {
+    calls.push_back("remove");
+    pending_.clear();
+  }
+
+ private:
+  std::string pending_name_;
+  std::string pending_;
+};
+
+using calls_t = std::vector<std::string>;
+
+struct fault_case {
+  const char* name;
+  std::map<std::string, fake_disk::entry> before;
+  std::size_t room;
+  const char* written;  // the entry that takes the whole text, or nullptr
+  calls_t calls;
+};
+
+void PrintTo(const fault_case& c, std::ostream* os) { *os << c.name; }
+
+class MonthFileFaults : public ::testing::TestWithParam<fault_case> {};
+
+// January 2024 with N = 90 (4742 bytes) made over whatever stands in its
+// place: either the whole text stands where it belongs, or everything is as
+// it was and the new text was given up, never closed.
+TEST_P(MonthFileFaults, WholeTextOrNothingChanged) {
+  const fault_case& c = GetParam();
+  reset_globals();
+  tabellen_fuellen();
+  gv.ges_jahr = 2024;
+  gv.ges_zeile = 90;
+  fake_disk disk;
+  disk.entries = c.before;
+  disk.room = c.room;
+
+  EXPECT_EQ(monats_datei(1, disk), c.written != nullptr);
+  EXPECT_EQ(gv.g, "01_24.txt");
+  EXPECT_EQ(gv.handle, -1);
+  EXPECT_EQ(disk.calls, c.calls);
+  auto expected = c.before;
+  if (c.written != nullptr) {
+    expected[c.written] = {fake_disk::kind::file, slurp(fs::path(OHNE_FIXTURES) / "01_24_n90.txt"),
+                           false};
+  }
+  EXPECT_EQ(disk.entries, expected);
 }
 
-TEST_F(MonthFileOnDisk, ADirectoryOfThatNameFailsAndNothingIsWritten) {
-  fs::create_directory(dir_ / "01_24.txt");
-  EXPECT_FALSE(monats_datei(1, host_dos()));
-  EXPECT_TRUE(fs::is_directory(dir_ / "01_24.txt"));
-}
+using kind = fake_disk::kind;
+const calls_t made = {"open", "write", "close"};
+const calls_t given_up = {"open", "write", "remove"};
+const calls_t refused = {"open"};
+const fake_disk::entry old_file{kind::file, "\r\nalter Kalender\r\n", false};
+const fake_disk::entry to_archive{kind::link, "archiv.txt", false};
 
-TEST_F(MonthFileOnDisk, AFullDiskIsAFailureAndLeavesNoCutFile) {
-  fs::create_symlink("/dev/full", dir_ / "02_24.txt");
-  EXPECT_FALSE(monats_datei(2, host_dos()));
-  EXPECT_FALSE(fs::exists(fs::symlink_status(dir_ / "02_24.txt")));
-}
+INSTANTIATE_TEST_SUITE_P(
+    FakeDisk, MonthFileFaults,
+    ::testing::Values(
+        fault_case{"NothingThere", {}, SIZE_MAX, "01_24.txt", made},
+        fault_case{"LongerOldFile",
+                   {{"01_24.txt", {kind::file, std::string(10000, 'x'), false}}},
+                   SIZE_MAX,
+                   "01_24.txt",
+                   made},
+        fault_case{"DiskFillsAtByte1000", {{"01_24.txt", old_file}}, 1000, nullptr, given_up},
+        fault_case{"DiskFullFromByte0", {}, 0, nullptr, given_up},
+        fault_case{"LinkToAFile",
+                   {{"01_24.txt", to_archive}, {"archiv.txt", old_file}},
+                   SIZE_MAX,
+                   "archiv.txt",
+                   made},
+        fault_case{"LinkWhileTheDiskFills",
+                   {{"01_24.txt", to_archive}, {"archiv.txt", old_file}},
+                   4741,
+                   nullptr,
+                   given_up},
+        fault_case{"Fifo", {{"01_24.txt", {kind::fifo, "", false}}}, SIZE_MAX, nullptr, refused},
+        fault_case{
+            "ReadOnlyFile", {{"01_24.txt", {kind::file, "alt", true}}}, SIZE_MAX, nullptr, refused},
+        fault_case{"Directory",
+                   {{"01_24.txt", {kind::directory, "", false}}},
+                   SIZE_MAX,
+                   nullptr,
+                   refused}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

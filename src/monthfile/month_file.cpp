@@ -94,7 +94,8 @@ bool monats_datei(int m, dos_view& dos) {
   static std::string text;
   monat_schreiben(m, text);
   if (!dos.write_file(gv.handle, text.data(), text.size())) {
-    // A calendar cut off by a full disk is none: the old file stays.
+    // A calendar cut off by a full disk is none: it is given up, not closed,
+    // so the old file of that name stays as it was.
     dos.remove_file(gv.handle);
     gv.handle = -1;
     return false;

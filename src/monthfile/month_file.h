@@ -14,6 +14,6 @@ void monat_schreiben(int m, std::string& out);
 
 // Makes the file for month m of ges_jahr: finds the program's directory,
 // builds the path in `g`, opens the file and writes it with one call. False
-// when it cannot be opened, or when writing or closing fails; then no file of
-// that name is left behind.
+// when it cannot be opened, or when writing or closing fails; then nothing of
+// the new text is kept and an old file of that name is as it was.
 bool monats_datei(int m, dos_view& dos);

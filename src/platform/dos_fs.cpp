@@ -155,21 +155,12 @@ class host_view final : public dos_view {
 
   std::string path_variable() const override { return dos_path_variable(); }
 
-  int open_file(const std::string& path) override {
-    opened_path_ = path;
-    return dos_open(path);
-  }
+  int open_file(const std::string& path) override { return dos_open(path); }
   bool write_file(int handle, const void* data, std::size_t n) override {
     return dos_write(handle, data, n);
   }
   bool close_file(int handle) override { return dos_close(handle); }
-  void remove_file(int handle) override {
-    dos_close(handle);
-    dos_remove(opened_path_);
-  }
-
- private:
-  std::string opened_path_;
+  void remove_file(int handle) override { dos_remove(handle); }
 };
 
 }  // namespace

@@ -25,7 +25,9 @@ class dos_view {
   // open fails.
   //
   // Opens the file at a DOS path for writing its new text; a handle, or -1
-  // when it cannot be opened (nothing has changed then).
+  // when it cannot be opened (nothing has changed then). Only a regular file,
+  // or a link to one, is written; a directory, FIFO, device or socket in its
+  // place, or a file the user may not write, cannot be opened.
   virtual int open_file(const std::string& path);
   // Writes all n bytes of the new text; false when they could not all be
   // written.
@@ -48,12 +50,21 @@ dos_view& host_dos();
 // lies on another drive. Components that exist nowhere keep their spelling.
 std::string host_path(const std::string& dos_path);
 
-// Opens the month file at a DOS path for writing, created when missing and cut
-// to length zero when present; -1 when it cannot be opened.
+// The month files on the host. The new text of a file is written beside it
+// and takes the old file's place whole when it is closed; until then the old
+// file, or the file a link leads to, is as it was.
+//
+// Opens the month file at a DOS path for its new text: an existing entry of
+// any letter case keeps its name, a missing one is created under the name
+// given. -1 when it cannot be opened: no regular file (or link to one) and no
+// free name there, a file the user may not write, or a directory in which no
+// file can be made.
 int dos_open(const std::string& dos_path);
 // Writes all n bytes; false when the file system took fewer.
 bool dos_write(int handle, const void* data, std::size_t n);
-// Closes the file; false when closing reported an error.
+// Puts the new text in place of the old file, with the old file's permission
+// bits; false when that failed, and then the old file is as it was. False
+// too for a handle that is not an open month file.
 bool dos_close(int handle);
-// Removes the file at a DOS path, if there is one.
-void dos_remove(const std::string& dos_path);
+// Gives up the new text; the old file is as it was.
+void dos_remove(int handle);

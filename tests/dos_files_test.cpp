@@ -1,0 +1,223 @@
+// The month files on the host: a new text takes the old file's place whole or
+// not at all, and only a regular file, or a link to one, is ever written.
+#include <fcntl.h>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/dos_fs.h"
+#include "support/files.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uid_t nobody = 65534;
+
+void put(const fs::path& file, const std::string& text, mode_t mode = 0644) {
+  std::ofstream(file, std::ios::binary) << text;
+  chmod(file.c_str(), mode);
+}
+
+std::vector<std::string> names_in(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+mode_t bits(const fs::path& file) {
+  struct stat info {};
+  stat(file.c_str(), &info);
+  return info.st_mode & 07777;
+}
+
+// Runs `body` in a child process and gives its exit status (-1 when it did not
+// exit): for limits and identities the test process itself must not take on.
+int in_child(const std::function<int()>& body) {
+  const pid_t pid = fork();
+  if (pid == 0) _exit(body());
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A fresh directory with cal/ for the month files and archiv/ for the files
+// links lead to; `dos` is cal/ in DOS form.
+class DosFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    cal = tmp.path / "cal";
+    archiv = tmp.path / "archiv";
+    fs::create_directory(cal);
+    fs::create_directory(archiv);
+    dos = dos_form(cal);
+  }
+  temp_dir tmp;
+  fs::path cal, archiv;
+  std::string dos;
+};
+
+TEST_F(DosFiles, ANewFileAppearsUnderItsGivenNameOnlyWhenClosed) {
+  const mode_t mask = umask(027);
+  const int h = dos_open(dos + "\\New_File.Txt");
+  umask(mask);
+  ASSERT_GE(h, 0);
+  EXPECT_NE(fcntl(h, F_GETFD) & FD_CLOEXEC, 0);
+  EXPECT_TRUE(dos_write(h, "abc", 3));
+  EXPECT_FALSE(fs::exists(cal / "New_File.Txt"));
+  EXPECT_TRUE(dos_close(h));
+  EXPECT_FALSE(dos_close(h));  // already closed
+  EXPECT_EQ(names_in(cal), std::vector<std::string>{"New_File.Txt"});
+  EXPECT_EQ(slurp(cal / "New_File.Txt"), "abc");
+  EXPECT_EQ(bits(cal / "New_File.Txt"), 0640u);
+}
+
+// An old file of any letter case, or a link to one: until the close the old
+// text stands; after it the new one, under the same name with the same bits,
+// and a link still leads to the same file.
+TEST_F(DosFiles, AnOldFileIsReplacedWholeAndKeepsItsNameAndBits) {
+  put(cal / "01_24.TXT", std::string(10000, 'x'), 0640);
+  put(archiv / "Februar.txt", "Notizen zum Februar", 0600);
+  fs::create_symlink("../archiv/Februar.txt", cal / "02_24.txt");
+  struct row {
+    const char* dos_name;
+    fs::path written;  // the regular file that takes the text
+    mode_t mode;
+  };
+  for (const row& r : {row{"01_24.txt", cal / "01_24.TXT", 0640},
+                       row{"02_24.TXT", archiv / "Februar.txt", 0600}}) {
+    SCOPED_TRACE(r.dos_name);
+    const std::string old_text = slurp(r.written);
+    const int h = dos_open(dos + "\\" + r.dos_name);
+    ASSERT_GE(h, 0);
+    EXPECT_TRUE(dos_write(h, "neu", 3));
+    EXPECT_EQ(slurp(r.written), old_text);
+    EXPECT_TRUE(dos_close(h));
+    EXPECT_EQ(slurp(r.written), "neu");
+    EXPECT_EQ(bits(r.written), r.mode);
+  }
+  EXPECT_EQ(names_in(cal), (std::vector<std::string>{"01_24.TXT", "02_24.txt"}));
+  EXPECT_EQ(names_in(archiv), std::vector<std::string>{"Februar.txt"});
+  EXPECT_TRUE(fs::is_symlink(cal / "02_24.txt"));
+  EXPECT_EQ(fs::read_symlink(cal / "02_24.txt"), "../archiv/Februar.txt");
+}
+
+// Nothing but a regular file, or a link to one, is opened, and the open fails
+// at once: a FIFO is refused even while a reader holds it open (a reader that
+// never reads would block the writer for ever).
+TEST_F(DosFiles, AnythingButARegularFileIsRefusedAndLeftAsItIs) {
+  fs::create_directory(cal / "01_24.txt");
+  ASSERT_EQ(mkfifo((cal / "02_24.txt").c_str(), 0666), 0);
+  const int reader = open((cal / "02_24.txt").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  ASSERT_EQ(mkfifo((cal / "03_24.txt").c_str(), 0666), 0);
+  fs::create_symlink("/dev/full", cal / "04_24.txt");
+  fs::create_symlink("../archiv/fehlt.txt", cal / "05_24.txt");
+  const int sock = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  const std::string sock_path = (cal / "06_24.txt").string();
+  ASSERT_LT(sock_path.size(), sizeof addr.sun_path);
+  std::strcpy(addr.sun_path, sock_path.c_str());
+  ASSERT_EQ(bind(sock, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0);
+
+  const std::vector<std::string> refused = {
+      dos + "\\01_24.TXT",         // a directory
+      dos + "\\02_24.txt",         // a FIFO with a reader
+      dos + "\\03_24.txt",         // a FIFO without one
+      dos + "\\04_24.txt",         // a link to a device
+      dos + "\\05_24.txt",         // a link that leads nowhere
+      dos + "\\06_24.txt",         // a socket
+      dos + "\\NODIR\\01_24.txt",  // a directory that does not exist
+      "D:\\01_24.txt",             // no such drive
+      dos + "\\NEU\\",             // no name, only a directory that is not there
+  };
+  const std::vector<std::string> before = names_in(cal);
+  for (const std::string& path : refused) {
+    const int h = dos_open(path);
+    EXPECT_EQ(h, -1) << path;
+    if (h >= 0) dos_remove(h);
+  }
+  close(reader);
+  close(sock);
+  EXPECT_EQ(names_in(cal), before);
+  EXPECT_TRUE(fs::is_directory(cal / "01_24.txt"));
+  EXPECT_TRUE(fs::is_fifo(cal / "02_24.txt"));
+  EXPECT_TRUE(fs::is_fifo(cal / "03_24.txt"));
+  EXPECT_EQ(fs::read_symlink(cal / "04_24.txt"), "/dev/full");
+  EXPECT_TRUE(fs::is_socket(cal / "06_24.txt"));
+  EXPECT_EQ(names_in(archiv), std::vector<std::string>{});
+}
+
+// A file the user may not write stays as it is, even in a directory where
+// they could make a new one. Root may write any file, so root checks this as
+// nobody, in a directory nobody owns.
+TEST_F(DosFiles, AFileTheUserMayNotWriteIsLeftAlone) {
+  put(cal / "01_24.txt", "alt", 0444);
+  if (geteuid() == 0) {
+    ASSERT_EQ(chmod(tmp.path.c_str(), 0755), 0);
+    ASSERT_EQ(chown(cal.c_str(), nobody, nobody), 0);
+  }
+  const std::string path = dos + "\\01_24.txt";
+  const int opened = in_child([&] {
+    if (geteuid() == 0 &&
+        (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0))
+      return 2;
+    const int h = dos_open(path);
+    if (h < 0) return 0;
+    dos_remove(h);
+    return 1;
+  });
+  EXPECT_EQ(opened, 0);
+  EXPECT_EQ(slurp(cal / "01_24.txt"), "alt");
+  EXPECT_EQ(names_in(cal), std::vector<std::string>{"01_24.txt"});
+}
+
+// A write that cannot complete (here a file size limit, as a full disk) and
+// the text given up: the old file, or the file a link leads to, keeps every
+// byte and no part of the new text is left anywhere.
+TEST_F(DosFiles, AFailedWriteLeavesTheOldFileAsItWas) {
+  const std::string old_text = "\r\n\r\nalter Kalender mit Notizen\r\n";
+  put(cal / "01_24.txt", old_text);
+  put(archiv / "Februar.txt", old_text);
+  fs::create_symlink("../archiv/Februar.txt", cal / "02_24.txt");
+  for (const char* name : {"01_24.txt", "02_24.txt"}) {
+    SCOPED_TRACE(name);
+    const std::string path = dos + "\\" + name;
+    const int result = in_child([&] {
+      const rlimit lim{1000, 1000};
+      if (setrlimit(RLIMIT_FSIZE, &lim) != 0) return 2;
+      signal(SIGXFSZ, SIG_IGN);
+      const int h = dos_open(path);
+      if (h < 0) return 3;
+      const std::string text(5000, '-');
+      const bool written = dos_write(h, text.data(), text.size());
+      dos_remove(h);
+      if (written) return 4;
+      return dos_close(h) ? 5 : 0;  // given up: no longer open
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(slurp(cal / "01_24.txt"), old_text);
+    EXPECT_EQ(slurp(archiv / "Februar.txt"), old_text);
+    EXPECT_EQ(names_in(cal), (std::vector<std::string>{"01_24.txt", "02_24.txt"}));
+    EXPECT_EQ(names_in(archiv), std::vector<std::string>{"Februar.txt"});
+    EXPECT_TRUE(fs::is_symlink(cal / "02_24.txt"));
+  }
+}
+
+}  // namespace
