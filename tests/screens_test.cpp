@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@ using namespace std::string_literals;
 #include "ohne/ohne.h"
 #include "screen/console.h"
 #include "support/files.h"
+#include "support/month_facts.h"
 
 namespace fs = std::filesystem;
 
@@ -166,39 +168,31 @@ TEST_F(Screens, ClosingScreenLeavesTheCursorOnRow15) {
   EXPECT_EQ(con.cur_x, 1);
 }
 
-struct range_case {
-  const char* name;
-  const char* typed;
-  const char* message;
-};
+class ScreensDialogue : public Screens, public ::testing::WithParamInterface<dialogue_case> {};
 
-class ScreensRange : public Screens, public ::testing::WithParamInterface<range_case> {};
-
-TEST_P(ScreensRange, MessageOnRow3AndEscPromptOnRow7) {
-  run(GetParam().typed);
+// Each key typed is read once, and reading stops at ESC: a letter for the
+// separator leaves no key to wait for at the year prompt. The last screen
+// shows the year's message on row 3 with the ESC prompt on row 7, or the
+// file list with the ESC prompt on row 23.
+TEST_P(ScreensDialogue, EveryKeyIsReadOnceAndTheLastScreenShowsTheOutcome) {
+  const dialogue_case& c = GetParam();
+  run(c.typed);
+  EXPECT_EQ(waits.size(), std::strlen(c.typed));
   const console_model& m = waits.back();
-  EXPECT_EQ(row(m, 1), "");
-  EXPECT_EQ(row(m, 3), GetParam().message);
-  EXPECT_EQ(row(m, 7), " PROGRAMM BEENDEN MIT ESC-TASTE !");
-  EXPECT_FALSE(fs::exists(dir_.path / "01_24.txt"));
+  if (c.refusal != nullptr) {
+    EXPECT_EQ(row(m, 1), "");
+    EXPECT_EQ(row(m, 3), std::string(" ") + c.refusal);
+    EXPECT_EQ(row(m, 7), " PROGRAMM BEENDEN MIT ESC-TASTE !");
+  } else {
+    EXPECT_EQ(row(m, 1), " Es sind folgende Text-Monats-Files:");
+    EXPECT_EQ(row(m, 2), " " + month_file_name(1, c.yy));
+    EXPECT_EQ(row(m, 13), " " + month_file_name(12, c.yy) + " entstanden!");
+    EXPECT_EQ(row(m, 23), " PROGRAMM BEENDEN MIT ESC-TASTE !");
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Years, ScreensRange,
-    ::testing::Values(range_case{"Year1900", "90\r1900\r\x1b",
-                                 " Es kann nur ab der Jahreszahl 1901 berechnet werden!"},
-                      range_case{"Year2051", "90\r2051\r\x1b",
-                                 " Es kann nur bis zur Jahreszahl 2050 berechnet werden!"},
-                      // A letter at the separator prompt: no year is asked for.
-                      range_case{"LetterForSeparator", "x\x1b",
-                                 " Es kann nur ab der Jahreszahl 1901 berechnet werden!"}),
-    [](const ::testing::TestParamInfo<range_case>& p) { return p.param.name; });
-
-TEST_F(Screens, ALetterAtTheSeparatorPromptSkipsTheYearInput) {
-  run("x\x1b");
-  // One key read at the separator prompt, one at the ESC wait.
-  EXPECT_EQ(waits.size(), 2u);
-}
+INSTANTIATE_TEST_SUITE_P(Years, ScreensDialogue, ::testing::ValuesIn(dialogue_cases()),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(Screens, AnEscapeForTheSeparatorAlsoEndsTheEscWait) {
   run("\x1b");

@@ -33,3 +33,20 @@ std::string upper(std::string s) {
   }
   return s;
 }
+
+const std::vector<dialogue_case>& dialogue_cases() {
+  static const std::vector<dialogue_case> cases = {
+      {"Year1900", "90\r1900\r\x1b", below_1901, nullptr},
+      {"Year1901", "90\r1901\r\x1b", nullptr, "01"},
+      {"Year2050", "90\r2050\r\x1b", nullptr, "50"},
+      {"Year2051", "90\r2051\r\x1b", above_2050, nullptr},
+      // Beyond the 16-bit range the year saturates instead of wrapping to 1901.
+      {"Year67437BeyondSixteenBits", "90\r67437\r\x1b", above_2050, nullptr},
+      // A letter for the separator: the year input takes it and stores nothing.
+      {"LetterForSeparator", "x\x1b", below_1901, nullptr},
+      {"LettersForYear", "90\rzwei\r\x1b", below_1901, nullptr},
+  };
+  return cases;
+}
+
+void PrintTo(const dialogue_case& c, std::ostream* os) { *os << c.name; }

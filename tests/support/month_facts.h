@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "support/run_program.h"
 
@@ -24,3 +26,19 @@ bool ended_normally(const run_result& r);
 
 // Letters a to z in upper case; every other byte stays.
 std::string upper(std::string s);
+
+// The year messages, as the console shows them after their leading blank.
+inline const char* const below_1901 = "Es kann nur ab der Jahreszahl 1901 berechnet werden!";
+inline const char* const above_2050 = "Es kann nur bis zur Jahreszahl 2050 berechnet werden!";
+
+// What the dialogue makes of the keys typed at its two prompts.
+struct dialogue_case {
+  const char* name;
+  const char* typed;    // every key typed, ESC last
+  const char* refusal;  // the year message, or nullptr when the twelve files are made
+  const char* yy;       // the two digits of the year whose files are made
+};
+// Both ends of the year range and one step beyond each, a year beyond 16
+// bits, and no number at either prompt.
+const std::vector<dialogue_case>& dialogue_cases();
+void PrintTo(const dialogue_case& c, std::ostream* os);
