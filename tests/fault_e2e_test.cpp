@@ -1,7 +1,8 @@
-// The built program under faults: month files that cannot be opened, a disk
-// that fills in the middle of a file, and standard input that ends early.
-// Each time the program must end by itself with status 0, leave no cut-off
-// file behind and leave the files of earlier runs alone.
+// The built program under faults: strange things in a month file's place, a
+// disk that fills in the middle of a file, and standard input that ends early.
+// Each time the program must end by itself with status 0, leave no cut-off or
+// half-made file behind and leave the files of earlier runs alone.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -14,35 +15,28 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <optional>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "support/month_facts.h"
 #include "support/run_program.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const char* const months[12] = {"01", "02", "03", "04", "05", "06",
-                                "07", "08", "09", "10", "11", "12"};
-
 const char failure_text[] =
     " Monats-Textdatei l\xc3\xa4\xc3\x9ft sich nicht speichern! entstanden!";
 const char heading[] = " Es sind folgende Text-Monats-Files:";
 
-std::string month_name(int m, const std::string& yy) {
-  return std::string(months[m - 1]) + "_" + yy + ".txt";
-}
-
-bool ended_normally(const run_result& r) {
-  return r.exited && WIFEXITED(r.status) && WEXITSTATUS(r.status) == 0;
-}
-
-// A file holds 35 days, or 36 when its month begins on a Montag.
-bool whole_size(std::uintmax_t size, int dashes) {
-  return size == static_cast<std::uintmax_t>(1025 + 40 * dashes) ||
-         size == static_cast<std::uintmax_t>(1052 + 41 * dashes);
+// The heading and the first n paths of the file list.
+std::string list_of(int n, const std::string& dos_dir, const std::string& yy) {
+  std::string text = heading;
+  for (int m = 1; m <= n; m++) text += "\r\r\n " + dos_dir + "\\" + month_file_name(m, yy);
+  return text;
 }
 
 // How many paths the list shows before the failure message, or -1 when the
@@ -50,12 +44,10 @@ bool whole_size(std::uintmax_t size, int dashes) {
 // "\r\r\n".
 int listed_before_failure(const std::string& out, const std::string& dos_dir,
                           const std::string& yy) {
-  std::string text = heading;
   for (int k = 0; k <= 11; k++) {
-    std::string failed = text;
+    std::string failed = list_of(k, dos_dir, yy);
     for (int n = 0; n < 7; n++) failed += "\r\r\n";
     if (out.find(failed + failure_text) != std::string::npos) return k;
-    text += "\r\r\n " + dos_dir + "\\" + month_name(k + 1, yy);
   }
   return -1;
 }
@@ -77,46 +69,87 @@ struct earlier_file {
   }
 };
 
-// Months 1 to `made` of this run are whole files.
+// The entry of `dir` that the program's name for a file means: the name
+// itself, else one that differs only in letter case.
+fs::path entry_for(const fs::path& dir, const std::string& name) {
+  if (fs::exists(fs::symlink_status(dir / name))) return dir / name;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    if (upper(e.path().filename().string()) == upper(name)) return e.path();
+  }
+  return dir / name;
+}
+
+// Months 1 to `made` of this run are whole files, under whatever letter case
+// an old file of that name had.
 void expect_whole(const fs::path& dir, int made, const std::string& yy, int dashes) {
   for (int m = 1; m <= made; m++) {
-    const fs::path f = dir / month_name(m, yy);
+    const fs::path f = entry_for(dir, month_file_name(m, yy));
     ASSERT_TRUE(fs::is_regular_file(f)) << f;
     EXPECT_TRUE(whole_size(fs::file_size(f), dashes)) << f << ": " << fs::file_size(f);
   }
 }
 
 // Months `from` to `to` of this run are not there: not made, or cut off and
-// taken away again.
+// given up.
 void expect_absent(const fs::path& dir, int from, int to, const std::string& yy) {
   for (int m = from; m <= to; m++) {
-    EXPECT_FALSE(fs::exists(fs::symlink_status(dir / month_name(m, yy)))) << month_name(m, yy);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir / month_file_name(m, yy))))
+        << month_file_name(m, yy);
+  }
+}
+
+// Nothing in the directory but the program, month files, and what the test
+// put there: no half-made file of any name.
+void expect_no_strays(const fs::path& dir, const std::vector<std::string>& also = {}) {
+  static const std::regex month_file(R"([0-9]{2}_[0-9]{2}\.txt)", std::regex::icase);
+  for (const auto& e : fs::directory_iterator(dir)) {
+    const std::string name = e.path().filename().string();
+    const bool known = name == "tepa.exe" || std::regex_match(name, month_file) ||
+                       std::find(also.begin(), also.end(), name) != also.end();
+    EXPECT_TRUE(known) << "left in " << dir << ": " << name;
   }
 }
 
 // ---------------------------------------------------------------------------
-// A month file that cannot be opened ends the loop with the failure message.
+// What stands in March's place: a regular file or a link to one is replaced
+// whole and keeps its name, bits and kind; anything else, or a file the user
+// may not write, ends the loop with the failure message and stays as it was.
 
-struct open_fault {
+const fs::path march = "03_24.txt";
+const std::string old_text = "\r\n\r\nalter Kalender mit Notizen\r\n";
+
+// Whole March 2024 text with 90 dashes.
+std::uintmax_t march_size() { return month_file_size(90, begins_on_montag(2024, 3)); }
+
+std::vector<std::string> as_nobody() {
+  return {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+}
+
+// A FIFO's reader that never reads, held open for the run.
+int fifo_reader = -1;
+
+struct place_case {
   const char* name;
-  // Prepares the program directory; the returned wrapper starts the program.
+  // Puts the thing in place; the returned wrapper starts the program.
   std::function<std::vector<std::string>(const fs::path& dir)> prepare;
-  int failing_month;
+  int failing_month;  // 0: all twelve are made
+  // What stands in the place after the run.
+  std::function<void(const fs::path& dir)> check;
 };
 
-void PrintTo(const open_fault& f, std::ostream* os) { *os << f.name; }
+void PrintTo(const place_case& c, std::ostream* os) { *os << c.name; }
 
-class FaultE2EOpen : public ::testing::TestWithParam<open_fault> {};
+class FaultE2EPlace : public ::testing::TestWithParam<place_case> {};
 
-TEST_P(FaultE2EOpen, EndsTheLoopWithTheMessageAndLeavesOtherFilesAlone) {
+TEST_P(FaultE2EPlace, ReplacedWholeOrLeftAsItWas) {
+  const place_case& c = GetParam();
   temp_dir t;
   const fs::path exe = t.path / "tepa.exe";
   fs::copy_file(OHNE_PROGRAM, exe);
   const earlier_file other_year(t.path / "01_23.txt");
-  const earlier_file later_month(t.path / "12_24.txt");
-  const std::vector<std::string> wrapper = GetParam().prepare(t.path);
-  const auto kind_before =
-      fs::symlink_status(t.path / month_name(GetParam().failing_month, "24")).type();
+  std::optional<earlier_file> later_month;
+  if (c.failing_month != 0) later_month.emplace(t.path / "12_24.txt");
+  const std::vector<std::string> wrapper = c.prepare(t.path);
 
   run_options opt;
   opt.program = exe;
@@ -126,45 +159,119 @@ TEST_P(FaultE2EOpen, EndsTheLoopWithTheMessageAndLeavesOtherFilesAlone) {
   opt.timeout_ms = 5000;
   const run_result r = run_program(opt);
   chmod(t.path.c_str(), 0700);  // so the directory can be cleared away
+  if (fifo_reader >= 0) close(fifo_reader);
+  fifo_reader = -1;
 
   ASSERT_TRUE(ended_normally(r)) << "status " << r.status << ", exited " << r.exited << "\n"
                                  << r.out;
-  const int failing = GetParam().failing_month;
-  EXPECT_EQ(listed_before_failure(r.out, dos_form(t.path), "24"), failing - 1) << r.out;
   EXPECT_NE(r.out.find("PROGRAMM BEENDEN MIT ESC-TASTE !"), std::string::npos);
-  expect_whole(t.path, failing - 1, "24", 90);
-  expect_absent(t.path, failing + 1, 11, "24");
-  // What stood at the failing month's place is still there, of the same kind.
-  EXPECT_EQ(fs::symlink_status(t.path / month_name(failing, "24")).type(), kind_before);
+  if (c.failing_month == 0) {
+    EXPECT_NE(r.out.find(list_of(12, dos_form(t.path), "24") + " entstanden!"), std::string::npos)
+        << r.out;
+    expect_whole(t.path, 12, "24", 90);
+  } else {
+    EXPECT_EQ(listed_before_failure(r.out, dos_form(t.path), "24"), c.failing_month - 1) << r.out;
+    expect_whole(t.path, c.failing_month - 1, "24", 90);
+    expect_absent(t.path, c.failing_month + 1, 11, "24");
+    later_month->expect_untouched();
+  }
+  c.check(t.path);
   other_year.expect_untouched();
-  later_month.expect_untouched();
+  expect_no_strays(t.path, {"archiv"});
+  if (fs::exists(t.path / "archiv")) expect_no_strays(t.path / "archiv", {"maerz.txt"});
 }
 
-// As root every open succeeds, so root runs the program as nobody, in a
+// An old file of other letter case, longer than the new text, with bits of
+// its own: the new text under the old name, cut to its length.
+std::vector<std::string> old_file_of_other_case(const fs::path& dir) {
+  std::ofstream(dir / "03_24.TXT", std::ios::binary) << std::string(10000, 'x');
+  chmod((dir / "03_24.TXT").c_str(), 0640);
+  return {};
+}
+void replaced_under_its_own_name(const fs::path& dir) {
+  EXPECT_FALSE(fs::exists(dir / march));
+  EXPECT_EQ(fs::file_size(dir / "03_24.TXT"), march_size());
+  EXPECT_EQ(fs::status(dir / "03_24.TXT").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+std::vector<std::string> link_to_a_file(const fs::path& dir) {
+  fs::create_directory(dir / "archiv");
+  std::ofstream(dir / "archiv/maerz.txt", std::ios::binary) << old_text;
+  fs::create_symlink("archiv/maerz.txt", dir / march);
+  return {};
+}
+void link_leads_to_the_new_text(const fs::path& dir) {
+  EXPECT_EQ(fs::read_symlink(dir / march), "archiv/maerz.txt");
+  EXPECT_EQ(fs::file_size(dir / "archiv/maerz.txt"), march_size());
+}
+
+// A link to a device: once the program's test for a full disk, which cut
+// whatever the link led to.
+std::vector<std::string> link_to_a_device(const fs::path& dir) {
+  fs::create_symlink("/dev/full", dir / march);
+  return {};
+}
+void link_still_leads_to_the_device(const fs::path& dir) {
+  EXPECT_EQ(fs::read_symlink(dir / march), "/dev/full");
+}
+
+// A reader holds the FIFO open and never reads: writing into it would block
+// the program once the pipe is full.
+std::vector<std::string> fifo_with_a_reader(const fs::path& dir) {
+  mkfifo((dir / march).c_str(), 0666);
+  fifo_reader = open((dir / march).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  return {};
+}
+void still_a_fifo(const fs::path& dir) { EXPECT_TRUE(fs::is_fifo(dir / march)); }
+
+std::vector<std::string> directory_in_the_way(const fs::path& dir) {
+  fs::create_directory(dir / march);
+  return {};
+}
+void still_a_directory(const fs::path& dir) { EXPECT_TRUE(fs::is_directory(dir / march)); }
+
+// As root every file may be written, so root runs the program as nobody, in
+// a directory nobody owns.
+std::vector<std::string> read_only_file(const fs::path& dir) {
+  std::ofstream(dir / march, std::ios::binary) << old_text;
+  chmod((dir / march).c_str(), 0444);
+  if (geteuid() != 0) return {};
+  chown(dir.c_str(), 65534, 65534);
+  return as_nobody();
+}
+void old_text_stands(const fs::path& dir) { EXPECT_EQ(slurp(dir / march), old_text); }
+
+// No month file can be made at all. As root, the program runs as nobody in a
 // directory that stays root's.
 std::vector<std::string> unwritable_dir(const fs::path& dir) {
   if (geteuid() == 0) {
     chmod(dir.c_str(), 0755);
-    return {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+    return as_nobody();
   }
   chmod(dir.c_str(), 0555);
   return {};
 }
-
-// Opening a FIFO for writing waits for a reader that never comes.
-std::vector<std::string> fifo_for_march(const fs::path& dir) {
-  mkfifo((dir / "03_24.txt").c_str(), 0666);
-  return {};
+void nothing_there(const fs::path& dir) {
+  EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "01_24.txt")));
 }
 
-INSTANTIATE_TEST_SUITE_P(FaultE2E, FaultE2EOpen,
-                         ::testing::Values(open_fault{"DirectoryNotWritable", unwritable_dir, 1},
-                                           open_fault{"FifoInPlaceOfMarch", fifo_for_march, 3}),
-                         [](const auto& c) { return std::string(c.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    FaultE2E, FaultE2EPlace,
+    ::testing::Values(
+        place_case{"OldFileOfOtherCase", old_file_of_other_case, 0, replaced_under_its_own_name},
+        place_case{"LinkToAFile", link_to_a_file, 0, link_leads_to_the_new_text},
+        place_case{"LinkToADevice", link_to_a_device, 3, link_still_leads_to_the_device},
+        place_case{"FifoWithAReader", fifo_with_a_reader, 3, still_a_fifo},
+        place_case{"Directory", directory_in_the_way, 3, still_a_directory},
+        place_case{"ReadOnlyFile", read_only_file, 3, old_text_stands},
+        place_case{"DirectoryNotWritable", unwritable_dir, 1, nothing_there}),
+    [](const auto& c) { return std::string(c.param.name); });
 
 // ---------------------------------------------------------------------------
 // The disk fills in the middle of a file: the loop ends with the message, the
-// cut file is taken away and the files before it are whole.
+// cut text is given up, an old file of the failing month's own name keeps
+// every byte, and the files before it are whole.
 
 constexpr int wide = 300;  // dashes: about 13 KB a file
 
@@ -184,6 +291,7 @@ class FaultE2EFullDisk : public ::testing::Test {
 // disk's write fails with ENOSPC: the first eight files are whole and
 // September is the first one cut.
 void expect_september_cut_by_size_limit(const fs::path& dir, const fs::path& program) {
+  const earlier_file september(dir / "09_25.txt");
   const earlier_file other_year(dir / "09_24.txt");
   const earlier_file later_month(dir / "12_25.txt");
   run_options opt;
@@ -195,18 +303,20 @@ void expect_september_cut_by_size_limit(const fs::path& dir, const fs::path& pro
   ASSERT_TRUE(ended_normally(r)) << r.out;
   EXPECT_EQ(listed_before_failure(r.out, dos_form(dir), "25"), 8) << r.out;
   expect_whole(dir, 8, "25", wide);
-  expect_absent(dir, 9, 11, "25");
+  september.expect_untouched();
+  expect_absent(dir, 10, 11, "25");
   other_year.expect_untouched();
   later_month.expect_untouched();
+  expect_no_strays(dir);
 }
 
-// A tiny file system of its own (40 KB: room for two or three files) when
-// this test may mount one (root). Where it may not, the same fault comes from
-// the file size limit instead.
+// A tiny file system of its own (100 KB: the twelve old files, a page each,
+// and room for a few new ones) when this test may mount one (root). Where it
+// may not, the same fault comes from the file size limit instead.
 TEST_F(FaultE2EFullDisk, ATinyFileSystemFillsMidFile) {
   disk = t.path / "disk";
   fs::create_directory(disk);
-  mounted = mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=40k,mode=0755") == 0;
+  mounted = mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=100k,mode=0755") == 0;
   // The program file is 2 MB; a link in its place keeps the room for the
   // month files, and the search takes the link for the program file.
   fs::create_symlink(OHNE_PROGRAM, disk / "tepa.exe");
@@ -215,7 +325,10 @@ TEST_F(FaultE2EFullDisk, ATinyFileSystemFillsMidFile) {
     expect_september_cut_by_size_limit(disk, disk / "tepa.exe");
     return;
   }
-  const earlier_file later_month(disk / "12_24.txt");
+  // An old file in the place of every month: those made are replaced, the
+  // one the disk cut and those after it stay.
+  std::vector<earlier_file> old_files;
+  for (int m = 1; m <= 12; m++) old_files.emplace_back(disk / month_file_name(m, "24"));
   run_options opt;
   opt.program = disk / "tepa.exe";
   opt.cwd = disk;
@@ -226,8 +339,8 @@ TEST_F(FaultE2EFullDisk, ATinyFileSystemFillsMidFile) {
   EXPECT_GE(made, 1) << r.out;
   EXPECT_LE(made, 10) << r.out;
   expect_whole(disk, made, "24", wide);
-  expect_absent(disk, made + 1, 11, "24");
-  later_month.expect_untouched();
+  for (int m = made + 1; m <= 12; m++) old_files[m - 1].expect_untouched();
+  expect_no_strays(disk);
 }
 
 TEST_F(FaultE2EFullDisk, AFileSizeLimitCutsSeptemberAndEndsTheLoop) {
