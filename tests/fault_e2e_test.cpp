@@ -298,7 +298,7 @@ void expect_september_cut_by_size_limit(const fs::path& dir, const fs::path& pro
   opt.program = program;
   opt.cwd = dir;
   opt.input = "300\r2025\r\x1b";
-  opt.file_size_limit = 1052 + 41 * wide - 1;
+  opt.file_size_limit = static_cast<long long>(month_file_size(wide, true)) - 1;
   const run_result r = run_program(opt);
   ASSERT_TRUE(ended_normally(r)) << r.out;
   EXPECT_EQ(listed_before_failure(r.out, dos_form(dir), "25"), 8) << r.out;
