@@ -1,12 +1,15 @@
 // Measures the program against plain baselines in the same run:
-//  - the time to write a year's twelve month files, beside copying the same
-//    twelve files with cp;
+//  - the time to write a year's twelve month files, beside a minimal writer
+//    of the same bytes and beside copying the same twelve files with cp, and
+//    the peak memory of a run;
+//  - the system calls of a run from a shallow and from a deep folder;
 //  - the write calls per month file (traced with strace);
 //  - the bytes sent to the terminal for a normal run, beside drawing each of
 //    its screens once in full.
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,8 +19,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,10 +36,15 @@ using clock_type = std::chrono::steady_clock;
 
 namespace {
 
+struct run_stats {
+  double ms = 0;        // wall time
+  long max_rss_kb = 0;  // peak resident memory
+};
+
 // Runs argv in dir with the given standard input, output discarded; returns
-// the wall time in milliseconds.
-double run_timed(const std::vector<std::string>& argv, const fs::path& dir,
-                 const std::string& input) {
+// its wall time and peak memory.
+run_stats run_timed(const std::vector<std::string>& argv, const fs::path& dir,
+                    const std::string& input) {
   int in[2];
   if (pipe(in) != 0) std::exit(1);
   const auto start = clock_type::now();
@@ -57,13 +67,14 @@ double run_timed(const std::vector<std::string>& argv, const fs::path& dir,
   if (!input.empty() && write(in[1], input.data(), input.size()) < 0) std::perror("write");
   close(in[1]);
   int status = 0;
-  waitpid(pid, &status, 0);
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
   const auto stop = clock_type::now();
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     std::fprintf(stderr, "%s failed\n", argv[0].c_str());
     std::exit(1);
   }
-  return std::chrono::duration<double, std::milli>(stop - start).count();
+  return {std::chrono::duration<double, std::milli>(stop - start).count(), usage.ru_maxrss};
 }
 
 double median(std::vector<double> v) {
@@ -81,27 +92,106 @@ std::vector<std::string> month_files(const fs::path& dir) {
   return names;
 }
 
+std::string slurp(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A fresh folder `depth` components below "/" (work itself is two) holding a
+// copy of the program.
+fs::path program_dir(const fs::path& work, const std::string& name, int depth) {
+  fs::path dir = work / name;
+  for (int d = 3; d < depth; d++) dir /= "sub";
+  fs::create_directories(dir);
+  fs::copy_file(OHNE_PROGRAM, dir / "tepa.exe", fs::copy_options::overwrite_existing);
+  return dir;
+}
+
+// The program, the minimal writer and cp in turn, `rounds` times; then the
+// writer's files are checked byte for byte against the program's.
 void time_year(const fs::path& work, int dashes, int rounds) {
-  const fs::path prog_dir = work / ("prog" + std::to_string(dashes));
+  const fs::path prog_dir = program_dir(work, "prog" + std::to_string(dashes), 3);
+  const fs::path mini_dir = work / ("mini" + std::to_string(dashes));
   const fs::path copy_dir = work / ("copy" + std::to_string(dashes));
-  fs::create_directories(prog_dir);
+  fs::create_directories(mini_dir);
   fs::create_directories(copy_dir);
-  fs::copy_file(OHNE_PROGRAM, prog_dir / "tepa.exe", fs::copy_options::overwrite_existing);
   const std::string input = std::to_string(dashes) + "\r2024\r\x1b";
 
-  std::vector<double> prog, copy;
+  std::vector<double> prog, mini, copy;
+  long prog_rss = 0, mini_rss = 0;
   std::vector<std::string> cp = {"cp"};
   for (const auto& f : month_files(prog_dir)) cp.push_back(f);
   cp.push_back(copy_dir.string());
+  const std::vector<std::string> writer = {OHNE_MINIMAL_WRITER, std::to_string(dashes), "2024",
+                                           mini_dir.string()};
   for (int r = 0; r < rounds; r++) {
-    prog.push_back(run_timed({(prog_dir / "tepa.exe").string()}, prog_dir, input));
-    copy.push_back(run_timed(cp, work, ""));
+    const run_stats p = run_timed({(prog_dir / "tepa.exe").string()}, prog_dir, input);
+    const run_stats w = run_timed(writer, work, "");
+    prog.push_back(p.ms);
+    mini.push_back(w.ms);
+    prog_rss = std::max(prog_rss, p.max_rss_kb);
+    mini_rss = std::max(mini_rss, w.max_rss_kb);
+    copy.push_back(run_timed(cp, work, "").ms);
   }
-  std::uintmax_t bytes = 0;
-  for (const auto& f : month_files(prog_dir)) bytes += fs::file_size(f);
-  const double p = median(prog), c = median(copy);
-  std::printf("N=%-6d %9ju bytes  program %8.2f ms   cp %8.2f ms   ratio %.2f (target <= 1.30)\n",
-              dashes, bytes, p, c, p / c);
+  std::uintmax_t bytes = 0, largest = 0;
+  bool same = true;
+  const auto mini_files = month_files(mini_dir);
+  const auto prog_files = month_files(prog_dir);
+  for (std::size_t k = 0; k < prog_files.size(); k++) {
+    bytes += fs::file_size(prog_files[k]);
+    largest = std::max(largest, fs::file_size(prog_files[k]));
+    same = same && slurp(prog_files[k]) == slurp(mini_files[k]);
+  }
+  if (!same) {
+    std::fprintf(stderr, "N=%d: the minimal writer's files differ from the program's\n", dashes);
+    std::exit(1);
+  }
+  const double p = median(prog), w = median(mini), c = median(copy);
+  const auto mb = [](double bytes) { return bytes / (1024 * 1024); };
+  std::printf(
+      "| %5d | %8.2f | %8.2f | %8.2f | %4.2f (<= %.2f) | %4.2f | %5.2f | %5.2f | %5.2f (<= %.2f) "
+      "| %5.2f |\n",
+      dashes, p, w, c, p / w, dashes == 90 ? 1.5 : 1.15, p / c, mb(static_cast<double>(bytes)),
+      mb(static_cast<double>(largest)), mb(prog_rss * 1024.0),
+      mb(static_cast<double>(largest)) + 1.5, mb(mini_rss * 1024.0));
+}
+
+// Every system call of one run, counted by strace -c; the program runs from
+// its own folder at the given depth.
+long count_calls(const std::vector<std::string>& argv, const fs::path& dir,
+                 const std::string& input, const fs::path& log) {
+  std::vector<std::string> traced = {"strace", "-f", "-c", "-o", log.string()};
+  traced.insert(traced.end(), argv.begin(), argv.end());
+  run_timed(traced, dir, input);
+  std::ifstream in(log);
+  std::string line;
+  long calls = -1;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::vector<std::string> w{std::istream_iterator<std::string>(words),
+                               std::istream_iterator<std::string>()};
+    // "100.00  seconds  usecs/call  calls  [errors]  total"
+    if (w.size() >= 5 && w.back() == "total") calls = std::stol(w[3]);
+  }
+  return calls;
+}
+
+void count_system_calls(const fs::path& work) {
+  const fs::path log = work / "calls.log";
+  const fs::path mini_dir = work / "mini-calls";
+  fs::create_directories(mini_dir);
+  const long mini =
+      count_calls({OHNE_MINIMAL_WRITER, "90", "2024", mini_dir.string()}, work, "", log);
+  long at[2] = {};
+  const int depths[2] = {3, 9};
+  for (int k = 0; k < 2; k++) {
+    const fs::path dir = program_dir(work, "calls" + std::to_string(depths[k]), depths[k]);
+    at[k] = count_calls({(dir / "tepa.exe").string()}, dir, "90\r2024\r\x1b", log);
+  }
+  std::printf(
+      "system calls per run (N=90): program %ld at depth 3 (target <= 160), %ld at depth 9"
+      " (%.1f per level, target <= 4); minimal writer %ld\n",
+      at[0], at[1], static_cast<double>(at[1] - at[0]) / 6, mini);
 }
 
 // Counts, with strace, the write calls that go to each month file.
@@ -227,9 +317,15 @@ int main(int argc, char** argv) {
   if (mkdtemp(tmpl) == nullptr) return 1;
   const fs::path work = tmpl;
 
-  std::printf("A year's twelve month files (2024), median of %d runs each:\n", rounds);
+  std::printf("A year's twelve month files (2024), median of %d interleaved runs each, in ms:\n",
+              rounds);
+  std::printf(
+      "| N | program ms | minimal writer ms | cp ms | program / writer | program / cp"
+      " | all files MB | largest file MB | program peak memory MB | writer peak memory MB |\n");
+  std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
   time_year(work, 90, rounds);
   time_year(work, 32767, rounds);
+  count_system_calls(work);
   count_writes(work);
   const std::size_t sent = terminal_bytes(work);
   const std::size_t full = full_draw_bytes(work);

@@ -19,6 +19,7 @@
 #include "monthfile/program_path.h"
 #include "ohne/globals.h"
 #include "platform/dos_fs.h"
+#include "platform/dos_names.h"
 
 namespace {
 
@@ -26,21 +27,12 @@ void check(bool ok) {
   if (!ok) __builtin_trap();
 }
 
-char upper(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; }
-
-bool same_ignoring_case(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [](char x, char y) { return upper(x) == upper(y); });
-}
-
-bool is_separator(char ch) { return ch == '\\' || ch == '/'; }
-
 // A drive's current directory as the interface gives it: no leading or
 // trailing separator.
 std::string dos_form(std::string dir) {
-  while (!dir.empty() && is_separator(dir.back())) dir.pop_back();
+  while (!dir.empty() && dos_separator(dir.back())) dir.pop_back();
   std::size_t lead = 0;
-  while (lead < dir.size() && is_separator(dir[lead])) ++lead;
+  while (lead < dir.size() && dos_separator(dir[lead])) ++lead;
   return dir.substr(lead);
 }
 
@@ -63,7 +55,7 @@ class fake_dos final : public dos_view {
     const bool found =
         std::find(lucky_calls.begin(), lucky_calls.end(), asked.size()) != lucky_calls.end() ||
         std::any_of(existing.begin(), existing.end(),
-                    [&](const std::string& e) { return same_ignoring_case(e, p); });
+                    [&](const std::string& e) { return dos_same_name(e, p); });
     answers.push_back(found);
     return found;
   }
@@ -121,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   lines.resize(std::max<std::size_t>(lines.size(), 4));
 
   fake_dos dos;
-  const char d = lines[0].empty() ? 'C' : upper(lines[0][0]);
+  const char d = lines[0].empty() ? 'C' : dos_upper(lines[0][0]);
   if (d >= 'A' && d <= 'Z') dos.drive = d;
   dos.dir = dos_form(lines[1]);
   dos.other_dir = dos_form(lines[2]);
@@ -141,12 +133,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   such_programm(dos);
 
   // Every candidate is an absolute path in upper case ending in the program
-  // file's name, and fits the search's buffer. There is at most one per place.
+  // file's name, of whatever length. There is at most one per place.
   check(dos.asked.size() <= 1 + entry_count(dos.path));
   for (const std::string& k : dos.asked) {
-    check(k.size() <= static_cast<std::size_t>(max_kandidat));
     check(k.size() >= 11 && k[1] == ':');
-    check(k.compare(k.size() - 8, 8, "TEPA.EXE") == 0 && is_separator(k[k.size() - 9]));
+    check(k.compare(k.size() - 8, 8, "TEPA.EXE") == 0 && dos_separator(k[k.size() - 9]));
     check(std::none_of(k.begin(), k.end(), [](char ch) { return ch >= 'a' && ch <= 'z'; }));
   }
 

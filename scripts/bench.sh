@@ -6,5 +6,5 @@ src=$(cd "$(dirname "$0")/.." && pwd)
 "$src/scripts/deps.sh"
 build="$src/build/bench"
 cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Release -DOHNE_TESTS=OFF -DOHNE_BENCH=ON >/dev/null
-cmake --build "$build" --target ohne_bench -j "$(nproc)" >/dev/null
+cmake --build "$build" --target ohne_bench ohne_minimal_writer -j 4 >/dev/null
 "$build/bench/ohne_bench" "${1:-15}"

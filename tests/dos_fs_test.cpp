@@ -16,17 +16,11 @@
 #include "monthfile/program_path.h"
 #include "ohne/globals.h"
 #include "support/files.h"
+#include "support/month_facts.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string upper(std::string s) {
-  for (char& ch : s) {
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  }
-  return s;
-}
 
 std::string backslashes(std::string s) {
   for (char& ch : s) {
@@ -89,6 +83,64 @@ TEST_F(DosFs, ExactNameFirstElseFirstInByteOrder) {
   EXPECT_EQ(host_path(dos + "\\cAL2"), root + "/cAL2");
   EXPECT_EQ(host_path(dos + "\\CAL2"), root + "/Cal2");  // 'C' < 'c'
   EXPECT_EQ(host_path(dos + "\\cal2\\..\\ZZ"), root + "/zz");
+}
+
+// Twins that differ only in case, at the last and at a middle component: a
+// place the view handed out names exactly its own twin, in whatever case the
+// program passes it back, and the lookup by case goes on beyond it.
+TEST_F(DosFs, HandedOutPlacesNameExactlyTheirTwin) {
+  for (const char* d : {"Kal", "kal", "Mid/x", "mid/x", "rel/Sub", "rel/sub"}) {
+    fs::create_directories(root + "/" + d);
+    put(root + "/" + d + "/tepa.exe", "program");
+  }
+  struct row {
+    const char* cwd;    // handed out as the current directory
+    std::string path;   // handed out as PATH
+    std::string asked;  // the DOS path passed back, below `dos`
+    std::string host;   // the host path it names, below `root`
+  };
+  const std::vector<row> rows = {
+      {"kal", "/bin", "\\KAL\\TEPA.EXE", "/kal/tepa.exe"},
+      {"Kal", "/bin", "\\KAL\\TEPA.EXE", "/Kal/tepa.exe"},
+      {"kal", "/bin", "\\kal\\tepa.exe", "/kal/tepa.exe"},
+      {"mid/x", "/bin", "\\MID\\X\\TEPA.EXE", "/mid/x/tepa.exe"},
+      {"Mid/x", "/bin", "\\MID\\X\\..\\X\\TEPA.EXE", "/Mid/x/tepa.exe"},
+      {"cal", root + "/kal", "\\KAL\\TEPA.EXE", "/kal/tepa.exe"},
+      {"cal", root + "/Kal:" + root + "/mid/x", "\\KAL\\TEPA.EXE", "/Kal/tepa.exe"},
+      {"cal", root + "/Kal:" + root + "/mid/x", "\\MID\\X\\TEPA.EXE", "/mid/x/tepa.exe"},
+      // PATH, handed out after the working directory, is the more recent.
+      {"kal", root + "/Kal", "\\KAL\\01_24.TXT", "/Kal/01_24.TXT"},
+      // Beyond a handed-out place, the first in byte order.
+      {"", "/bin", "\\REL\\SUB\\TEPA.EXE", "/rel/Sub/tepa.exe"},
+      // A relative entry names its place below the working directory.
+      {"", "rel/sub", "\\REL\\SUB\\TEPA.EXE", "/rel/sub/tepa.exe"},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(std::string(r.cwd) + " | " + r.path + " | " + r.asked);
+    // In the search's order: the working directory, then PATH.
+    ASSERT_EQ(chdir((root + "/" + r.cwd).c_str()), 0);
+    host_dos().current_dir('C');
+    setenv("PATH", r.path.c_str(), 1);
+    host_dos().path_variable();
+    EXPECT_EQ(host_path(dos + r.asked), root + r.host);
+  }
+}
+
+// A directory handed out is listed once; what the program creates there
+// under the name the view gave is known from then on, in any case, and an
+// entry removed since the listing no longer counts.
+TEST_F(DosFs, ListingOfAHandedOutPlaceLearnsCreatedNames) {
+  put(root + "/cal/Old.txt", "old");
+  ASSERT_EQ(chdir((root + "/cal").c_str()), 0);
+  host_dos().current_dir('C');
+  const std::string cal = dos + "\\CAL\\";
+  EXPECT_EQ(host_path(cal + "OLD.TXT"), root + "/cal/Old.txt");
+  EXPECT_EQ(host_path(cal + "01_24.txt"), root + "/cal/01_24.txt");
+  put(root + "/cal/01_24.txt", "new");  // as the month file's open does
+  EXPECT_EQ(host_path(cal + "01_24.TXT"), root + "/cal/01_24.txt");
+  EXPECT_EQ(host_path("01_24.TXT"), root + "/cal/01_24.txt");
+  fs::remove(root + "/cal/Old.txt");
+  EXPECT_EQ(host_path(cal + "OLD.TXT"), root + "/cal/OLD.TXT");
 }
 
 TEST_F(DosFs, FindFirstWantsAnExistingFileOrDirectory) {

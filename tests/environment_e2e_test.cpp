@@ -1,6 +1,6 @@
-// The built program in strange surroundings: odd PATH values, a deep working
-// directory, directory names with blanks, non-ASCII bytes or twins that
-// differ only in letter case. Each time: where the twelve files land and how
+// The built program in strange surroundings: odd PATH values, deep folders,
+// directory names with blanks, non-ASCII bytes or twins that differ only in
+// letter case. Each time: where the twelve files land and how
 // the list shows their paths.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -22,34 +22,37 @@ const char* const months[12] = {"01", "02", "03", "04", "05", "06",
 
 // Texts of a case are written relative to a fresh directory T:
 // "@" stands for T (its host path, or in a listed path its DOS form), and
-// "{N}" for a directory name directly under T that makes the program file's
-// candidate path C:\T\<name>\TEPA.EXE exactly N characters long.
+// "{N}" for a directory below T, nested in names of 40 characters, whose DOS
+// path C:\T\<dir> is exactly N characters long.
 struct env_case {
   const char* name;
-  std::vector<std::string> program_dirs;  // directories holding a copy of the program file
-  std::string started;                    // the copy that is started
-  std::string cwd;                        // working directory
-  std::optional<std::string> path;        // PATH; none: unset
-  std::string lands;                      // where the twelve files must be
-  std::string listed;                     // directory part of each listed path; "": bare names
+  std::vector<std::string> program_dirs;     // directories holding a copy of the program file
+  std::string started;                       // the copy that is started
+  std::string cwd;                           // working directory
+  std::optional<std::string> path;           // PATH; none: unset
+  std::string lands;                         // where the twelve files must be
+  std::string listed;                        // directory part of each listed path; "": bare names
+  std::vector<std::string> other_dirs = {};  // further directories, without a program file
 };
 
 void PrintTo(const env_case& c, std::ostream* os) { *os << c.name; }
 
-std::string resolve(std::string text, const fs::path& t, const std::string& t_shown, char fill) {
+std::string resolve(std::string text, const fs::path& t, const std::string& t_shown, char fill,
+                    char separator) {
   for (std::size_t at; (at = text.find('{')) != std::string::npos;) {
     const std::size_t close = text.find('}', at);
     const std::size_t n = std::stoul(text.substr(at + 1, close - at - 1));
-    // "C:" + T + "\" + name + "\TEPA.EXE"
-    const std::size_t len = n - 2 - t.string().size() - 1 - 9;
-    text.replace(at, close - at + 1, std::string(len, fill));
+    // "C:" + T + "\\" + dir
+    std::string dir(n - 2 - t.string().size() - 1, fill);
+    for (std::size_t k = 40; k + 1 < dir.size(); k += 41) dir[k] = separator;
+    text.replace(at, close - at + 1, dir);
   }
   for (std::size_t at; (at = text.find('@')) != std::string::npos;) text.replace(at, 1, t_shown);
   return text;
 }
 
 std::string host(const std::string& text, const fs::path& t) {
-  return resolve(text, t, t.string(), 'd');
+  return resolve(text, t, t.string(), 'd', '/');
 }
 
 const std::string five_thousand = "/" + std::string(4999, 'a');
@@ -67,17 +70,15 @@ std::vector<env_case> cases() {
        five_thousand + ":@/bin",
        "bin",
        "@\\BIN\\"},
-      // The 80-character candidate holds a program file, but is not tried.
-      {"CandidateOf80IsPassedOver",
-       {"{80}", "bin"},
+      // A folder of any depth is found, and the listed paths (over 200
+      // characters) show it whole.
+      {"DeepFolderThroughPath",
+       {"{200}", "bin"},
        "bin",
        "work",
-       "@/{80}:@/bin",
-       "bin",
-       "@\\BIN\\"},
-      // 79 characters are tried; the directory part (69 characters) is kept
-      // whole, and the listed paths are 80 characters long.
-      {"CandidateOf79IsTried", {"{79}", "bin"}, "bin", "work", "@/{79}:@/bin", "{79}", "@\\{79}\\"},
+       "@/{200}:@/bin",
+       "{200}",
+       "@\\{200}\\"},
       // Relative entries start from the working directory; the candidate,
       // and so the listed path, keeps their text in upper case.
       {"RelativeEntry", {"rel/dir"}, "rel/dir", "", "rel/dir", "rel/dir", "@\\REL\\DIR\\"},
@@ -98,16 +99,13 @@ std::vector<env_case> cases() {
        "@/a;b:@/bin",
        "bin",
        "@\\BIN\\"},
-      // Started from a directory whose candidate is too long, the program
-      // file is found neither there nor through PATH: the files go under
-      // their bare names into the working directory, which is the program's.
-      {"WorkingDirectoryBeyondTheCandidateLimit",
-       {"{100}"},
-       "{100}",
-       "{100}",
-       "/usr/bin:/bin:@/{100}",
-       "{100}",
-       ""},
+      {"DeepFolderFromItsOwnFolder",
+       {"{200}"},
+       "{200}",
+       "{200}",
+       "/usr/bin:/bin:@/{200}",
+       "{200}",
+       "@\\{200}\\"},
       {"BlankInDirectoryName",
        {"Mein Kalender"},
        "Mein Kalender",
@@ -133,22 +131,56 @@ std::vector<env_case> cases() {
        "/usr/bin:/bin",
        "Kalender-Gr\xfcn",
        "@\\KALENDER-GR\xe2\x81\xbfN\\"},
-      // C:\T\CAL\TEPA.EXE matches "Cal" and "cal"; the first in byte order
-      // wins, so the files land in "Cal" from either start.
-      {"CaseTwinsStartedFromLowerCase",
-       {"Cal", "cal"},
-       "cal",
-       "cal",
-       "/usr/bin:/bin",
-       "Cal",
-       "@\\CAL\\"},
-      {"CaseTwinsStartedFromMixedCase",
-       {"Cal", "cal"},
-       "Cal",
-       "Cal",
-       "/usr/bin:/bin",
-       "Cal",
-       "@\\CAL\\"},
+      // Twins that differ only in case, each holding the program file: the
+      // files land beside the copy that was found, whether in the working
+      // directory or through PATH, with the twins at the last component or
+      // at a middle one.
+      {"TwinsStartedFromLowerCase", {"Kal", "kal"}, "kal", "kal", "/bin", "kal", "@\\KAL\\"},
+      {"TwinsStartedFromMixedCase", {"Kal", "kal"}, "Kal", "Kal", "/bin", "Kal", "@\\KAL\\"},
+      {"TwinsThroughPathToLowerCase",
+       {"Kal", "kal"},
+       "kal",
+       "work",
+       "/bin:@/kal",
+       "kal",
+       "@\\KAL\\"},
+      {"TwinsThroughPathToMixedCase",
+       {"Kal", "kal"},
+       "Kal",
+       "work",
+       "/bin:@/Kal",
+       "Kal",
+       "@\\KAL\\"},
+      {"MiddleTwinsStartedFromLowerCase",
+       {"Kal/x", "kal/x"},
+       "kal/x",
+       "kal/x",
+       "/bin",
+       "kal/x",
+       "@\\KAL\\X\\"},
+      {"MiddleTwinsStartedFromMixedCase",
+       {"Kal/x", "kal/x"},
+       "Kal/x",
+       "Kal/x",
+       "/bin",
+       "Kal/x",
+       "@\\KAL\\X\\"},
+      {"MiddleTwinsThroughPathToLowerCase",
+       {"Kal/x", "kal/x"},
+       "kal/x",
+       "work",
+       "/bin:@/kal/x",
+       "kal/x",
+       "@\\KAL\\X\\"},
+      {"MiddleTwinsThroughPathToMixedCase",
+       {"Kal/x", "kal/x"},
+       "Kal/x",
+       "work",
+       "/bin:@/Kal/x",
+       "Kal/x",
+       "@\\KAL\\X\\"},
+      // A twin without the program file does not hide the one that has it.
+      {"TwinWithoutTheProgramFile", {"kal"}, "kal", "kal", "/bin", "kal", "@\\KAL\\", {"Kal"}},
   };
 }
 
@@ -162,6 +194,7 @@ TEST_P(EnvironmentE2E, FilesLandWhereTheListSays) {
     fs::create_directories(t / host(d, t));
     fs::copy_file(OHNE_PROGRAM, t / host(d, t) / "tepa.exe");
   }
+  for (const std::string& d : c.other_dirs) fs::create_directories(t / host(d, t));
   fs::create_directories(t / host(c.cwd, t));
 
   run_options opt;
@@ -178,7 +211,7 @@ TEST_P(EnvironmentE2E, FilesLandWhereTheListSays) {
       << "status " << r.status << "\n"
       << r.out;
 
-  const std::string shown = c.listed.empty() ? "" : resolve(c.listed, t, dos_form(t), 'D');
+  const std::string shown = c.listed.empty() ? "" : resolve(c.listed, t, dos_form(t), 'D', '\\');
   std::string list = " Es sind folgende Text-Monats-Files:";
   for (const char* m : months) list += "\r\r\n " + shown + m + "_24.txt";
   EXPECT_NE(r.out.find(list + " entstanden!"), std::string::npos) << r.out;

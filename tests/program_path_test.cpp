@@ -8,16 +8,12 @@
 #include <utility>
 #include <vector>
 
+#include "calendar/calendar.h"
+#include "monthfile/month_file.h"
 #include "ohne/globals.h"
+#include "support/month_facts.h"
 
 namespace {
-
-std::string upper(std::string s) {
-  for (char& ch : s) {
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  }
-  return s;
-}
 
 // A DOS machine in memory: the paths that exist (compared without regard to
 // case), the current drive, each drive's current directory and PATH. It
@@ -61,8 +57,7 @@ struct search_case {
   std::vector<std::string> expected_asked;
 };
 
-const std::string d67(67, 'Y');  // C:\ + 67 + \TEPA.EXE is exactly 79 characters
-const std::string d68(68, 'X');  // one more: 80 characters, too long
+const std::string tief(200, 'L');  // far beyond DOS's 80-character paths
 
 TEST(ProgramPath, SearchTriesThePlacesInOrder) {
   const std::vector<search_case> cases = {
@@ -157,14 +152,13 @@ TEST(ProgramPath, SearchTriesThePlacesInOrder) {
        {"C:\\MY TOOLS \\TEPA.EXE"},
        "C:\\MY TOOLS \\TEPA.EXE",
        {"C:\\WORK\\TEPA.EXE", "C:\\WORK\\ C:\\A \\TEPA.EXE", "C:\\MY TOOLS \\TEPA.EXE"}},
-      {"candidates over 79 characters are skipped, 79 is tried",
+      {"candidates of any length are tried",
        'C',
-       {{'C', std::string(100, 'L')}},
-       "C:\\" + d68 + ";C:\\" + d67 + ";C:\\Z",
-       {"C:\\" + std::string(100, 'L') + "\\TEPA.EXE", "C:\\" + d68 + "\\TEPA.EXE",
-        "C:\\" + d67 + "\\TEPA.EXE", "C:\\Z\\TEPA.EXE"},
-       "C:\\" + d67 + "\\TEPA.EXE",
-       {"C:\\" + d67 + "\\TEPA.EXE"}},
+       {{'C', tief}},
+       "C:\\" + tief + "\\" + tief,
+       {"C:\\" + tief + "\\" + tief + "\\TEPA.EXE"},
+       "C:\\" + tief + "\\" + tief + "\\TEPA.EXE",
+       {"C:\\" + tief + "\\TEPA.EXE", "C:\\" + tief + "\\" + tief + "\\TEPA.EXE"}},
   };
 
   for (const search_case& c : cases) {
@@ -176,9 +170,6 @@ TEST(ProgramPath, SearchTriesThePlacesInOrder) {
     EXPECT_EQ(gv.p, c.expected_p);
     if (!c.expected_asked.empty()) {
       EXPECT_EQ(dos.asked, c.expected_asked);
-    }
-    for (const std::string& a : dos.asked) {
-      EXPECT_LE(a.size(), static_cast<std::size_t>(max_kandidat)) << a;
     }
   }
 }
@@ -230,6 +221,32 @@ TEST(ProgramPath, JoinAddsMissingBackslash) {
   gv.ext = "txt";
   pfad_bauen();
   EXPECT_EQ(gv.g, "C:\\A\\01_24.txt");
+}
+
+// The month loop searches with its first month only; every later month's
+// file lies in the same directory, even when the view would answer otherwise
+// by then.
+TEST(ProgramPath, SearchedOnceForTheWholeRun) {
+  reset_globals();
+  tabellen_fuellen();
+  gv.ges_jahr = 2024;
+  fake_dos dos('C', {{'C', "WORK"}}, "C:\\A", {"C:\\A\\TEPA.EXE"});
+  // The fake opens no file, so each month ends at its open.
+  EXPECT_FALSE(monats_datei(1, dos));
+  EXPECT_EQ(gv.g, "C:\\A\\01_24.txt");
+  const std::size_t asked = dos.asked.size();
+  EXPECT_EQ(asked, 2u);
+  fake_dos elsewhere('C', {{'C', "WORK"}}, "C:\\B", {"C:\\B\\TEPA.EXE"});
+  EXPECT_FALSE(monats_datei(2, elsewhere));
+  EXPECT_FALSE(monats_datei(12, dos));
+  EXPECT_EQ(gv.g, "C:\\A\\12_24.txt");
+  EXPECT_EQ(dos.asked.size(), asked);
+  EXPECT_TRUE(elsewhere.asked.empty());
+
+  reset_globals();  // a new run searches again
+  gv.ges_jahr = 2024;
+  EXPECT_FALSE(monats_datei(3, elsewhere));
+  EXPECT_EQ(gv.g, "C:\\B\\03_24.txt");
 }
 
 TEST(ProgramPath, FoundNowhereGivesTheBareName) {

@@ -46,22 +46,28 @@ void tabellen_fuellen() {
     gv.zahl = static_cast<int16_t>((gv.j - 1) * 7 + 2);
     for (gv.i = 0; gv.i <= 6; gv.i++) gv.wochen_tage[gv.i][gv.j] = gv.zahl++;
   }
+  gv.zeile_jahr = -1;  // rows found in tables filled before are not kept
 }
 
 void ta() {
-  // Year search: column 0 from row 4 down, then each further column from row 0.
-  gv.j = 0;
-  gv.i = 4;
-  while (gv.j < 6) {
-    if (gv.jahre[gv.i][gv.j] == gv.ges_jahr) break;
-    if (gv.i >= 27) {
-      gv.i = 0;
-      gv.j++;
-    } else {
-      gv.i++;
+  // Year search: column 0 from row 4 down, then each further column from row
+  // 0. Every day of a file has the same year (December's file moves on to the
+  // next one once), so the row found is kept for the year it was found for.
+  if (gv.zeile_jahr != gv.ges_jahr) {
+    gv.j = 0;
+    gv.i = 4;
+    while (gv.j < 6) {
+      if (gv.jahre[gv.i][gv.j] == gv.ges_jahr) break;
+      if (gv.i >= 27) {
+        gv.i = 0;
+        gv.j++;
+      } else {
+        gv.i++;
+      }
     }
+    gv.zeile = gv.i;
+    gv.zeile_jahr = gv.ges_jahr;
   }
-  gv.zeile = gv.i;
   gv.mon_kennzahl = monate[gv.zeile][gv.ges_monat - 1];
   gv.schluessel_zahl = static_cast<int16_t>(gv.mon_kennzahl + gv.ges_tag);
 

@@ -16,7 +16,8 @@ extern const char tag[7][15];
 void tabellen_fuellen();
 
 // Weekday of ges_jahr/ges_monat/ges_tag, left in `i`; also sets `j`, `zeile`,
-// `mon_kennzahl` and `schluessel_zahl`.
+// `mon_kennzahl` and `schluessel_zahl`. The year's row is searched for only
+// when ges_jahr is not the year of the last search.
 void ta();
 
 // Number of days of month x; February reads ges_jahr.

@@ -32,6 +32,11 @@ bool ist_sonntag(const char* feld) {
 
 void monat_schreiben(int m, std::string& out) {
   out.clear();
+  // Room for the longest file at once: the line budget ends every file by
+  // its 36th day, and 36 days hold at most 5 Sonntage, so a file has the
+  // 70-byte title block, at most 36 day lines and 41 separator lines.
+  const std::size_t striche = gv.ges_zeile > 0 ? static_cast<std::size_t>(gv.ges_zeile) : 0;
+  out.reserve(70 + 36 * 25 + 41 * (striche + 2));
   inhalt = &out;
 
   gv.ges_tag = 1;
@@ -82,8 +87,13 @@ void monat_schreiben(int m, std::string& out) {
 }
 
 bool monats_datei(int m, dos_view& dos) {
-  such_programm(dos);
-  pfad_teilen();
+  // The program file stays where it is for the whole run: it is searched for
+  // with the first month, and its directory serves every month after it.
+  if (!gv.gesucht) {
+    such_programm(dos);
+    pfad_teilen();
+    gv.gesucht = true;
+  }
   st(gv.ges_jahr, m);
   gv.file = gv.c;
   pfad_bauen();

@@ -4,44 +4,35 @@
 #include <utility>
 
 #include "ohne/globals.h"
+#include "platform/dos_names.h"
 
 namespace {
 
 const char programm_name[] = "tepa.exe";
 
-bool ist_trenner(char ch) { return ch == '\\' || ch == '/'; }
-
-// Letters a to z in upper case; every other byte stays.
-char gross(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - ('a' - 'A')) : ch; }
-
-std::string gross(std::string text) {
-  for (char& ch : text) ch = gross(ch);
-  return text;
-}
-
 // The absolute path of the program file in directory `verz` of drive
 // `laufwerk`. A directory beginning with neither '\' nor '/' lies below
 // that drive's current directory.
 std::string kandidat(const dos_view& dos, char laufwerk, const std::string& verz) {
-  const char lw = gross(laufwerk);
+  const char lw = dos_upper(laufwerk);
   std::string k{lw, ':'};
-  if (verz.empty() || !ist_trenner(verz.front())) {
+  if (verz.empty() || !dos_separator(verz.front())) {
     const std::string akt = dos.current_dir(lw);
     k += '\\';
     k += akt;
     if (!akt.empty()) k += '\\';
   }
   k += verz;
-  if (!ist_trenner(k.back())) k += '\\';
+  if (!dos_separator(k.back())) k += '\\';
   k += programm_name;
-  return gross(k);
+  return dos_upper(k);
 }
 
 // Tries one place; true when the program file is there, and then `p` holds
-// its path. A candidate too long for the search's buffer is not tried.
+// its path.
 bool versuch(const dos_view& dos, char laufwerk, const std::string& verz) {
   std::string k = kandidat(dos, laufwerk, verz);
-  if (k.size() > static_cast<std::size_t>(max_kandidat) || !dos.find_first(k)) return false;
+  if (!dos.find_first(k)) return false;
   gv.p = std::move(k);
   return true;
 }
@@ -105,6 +96,6 @@ void pfad_teilen() {
 
 void pfad_bauen() {
   gv.g = gv.drive + gv.dire;
-  if (!gv.dire.empty() && !ist_trenner(gv.dire.back())) gv.g += '\\';
+  if (!gv.dire.empty() && !dos_separator(gv.dire.back())) gv.g += '\\';
   gv.g += gv.file + "." + gv.ext;
 }

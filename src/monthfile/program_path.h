@@ -4,12 +4,10 @@
 
 #include "platform/dos_fs.h"
 
-// Longest candidate path tried; longer ones are skipped.
-constexpr int max_kandidat = 79;
-
 // Looks for the program file "tepa.exe" in the current directory of the
 // current drive, then in each PATH entry from left to right. `p` becomes the
-// first candidate that exists, or empty when none does.
+// first candidate that exists, or empty when none does. A candidate may be
+// of any length: the host has no fixed buffer for it.
 void such_programm(const dos_view& dos);
 
 // Splits `p` into `drive`, `dire`, `file` and `ext`, then sets `ext` to "txt".

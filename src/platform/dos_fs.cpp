@@ -9,30 +9,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/dos_names.h"
 
 namespace {
-
-bool is_separator(char ch) { return ch == '\\' || ch == '/'; }
-
-char ascii_lower(char ch) {
-  return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch + ('a' - 'A')) : ch;
-}
-
-bool same_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t k = 0; k < a.size(); k++) {
-    if (ascii_lower(a[k]) != ascii_lower(b[k])) return false;
-  }
-  return true;
-}
 
 // The working directory, or empty when it cannot be read (it was removed).
 std::string working_dir() {
@@ -46,7 +35,7 @@ std::vector<std::string> components(std::string_view path) {
   std::vector<std::string> parts;
   std::size_t start = 0;
   for (std::size_t k = 0; k <= path.size(); k++) {
-    if (k == path.size() || is_separator(path[k])) {
+    if (k == path.size() || dos_separator(path[k])) {
       if (k > start) parts.emplace_back(path.substr(start, k - start));
       start = k + 1;
     }
@@ -60,44 +49,151 @@ std::string join(const std::vector<std::string>& parts) {
   return path.empty() ? "/" : path;
 }
 
-// The entry of host directory `dir` that the DOS name `name` means: the name
-// itself when it exists, else the first case-insensitive match in byte order,
-// else the name as given (a file still to be created).
-std::string find_entry(const std::string& dir, const std::string& name) {
-  const std::string prefix = dir == "/" ? dir : dir + "/";
-  struct stat info {};
-  if (lstat((prefix + name).c_str(), &info) == 0) return name;
-  // A name in code page 437 is spelt in UTF-8 on the host.
-  const std::string utf8 = cp437_to_utf8(name);
-  if (utf8 != name && lstat((prefix + utf8).c_str(), &info) == 0) return utf8;
-
-  // Every month looks up the same directories again; a match found by a
-  // scan is kept and used as long as it still exists.
-  static std::map<std::string, std::string> matches;
-  const std::string key = prefix + '\0' + name;
-  if (auto hit = matches.find(key); hit != matches.end()) {
-    if (lstat((prefix + hit->second).c_str(), &info) == 0) return hit->second;
-    matches.erase(hit);
+// A host path's components with "." and ".." taken as DOS takes them: ".."
+// at the root stays at the root.
+std::vector<std::string> normalised(std::string_view host) {
+  std::vector<std::string> parts;
+  for (std::string& name : components(host)) {
+    if (name == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (name != ".") {
+      parts.push_back(std::move(name));
+    }
   }
+  return parts;
+}
 
-  DIR* d = opendir(dir.c_str());
-  if (d == nullptr) return name;
-  std::string best;
-  bool found = false;
+// A host directory the view has handed to the program in DOS form: as the
+// current directory or as a PATH entry.
+struct given_place {
+  std::vector<std::string> dos;  // the DOS components handed out
+  std::string host;              // the host directory they name
+};
+
+// Most recently handed out first; PATH entries in their order.
+std::vector<given_place> given_places;
+
+std::vector<std::string> dos_components(const std::vector<std::string>& host_parts) {
+  std::vector<std::string> dos;
+  for (const std::string& part : host_parts) dos.push_back(cp437_from_utf8_name(part));
+  return dos;
+}
+
+// Keeps the places just handed out in front of the older ones; an older one
+// of the same spelling goes.
+void remember(std::vector<given_place> places) {
+  std::erase_if(given_places, [&](const given_place& old) {
+    return std::any_of(places.begin(), places.end(),
+                       [&](const given_place& p) { return p.dos == old.dos; });
+  });
+  std::erase_if(places, [](const given_place& p) { return p.dos.empty(); });
+  given_places.insert(given_places.begin(), places.begin(), places.end());
+}
+
+// The handed-out place that `dos` begins with, in any letter case: the
+// longest; of equally long ones, the one of the very spelling, else the most
+// recently handed out. Null when there is none.
+const given_place* given_prefix(const std::vector<std::string>& dos) {
+  const given_place* best = nullptr;
+  bool best_exact = false;
+  for (const given_place& place : given_places) {
+    const std::size_t n = place.dos.size();
+    if (n > dos.size() || (best != nullptr && n < best->dos.size())) continue;
+    bool same = true, exact = true;
+    for (std::size_t k = 0; k < n && same; k++) {
+      exact = exact && dos[k] == place.dos[k];
+      same = dos_same_name(dos[k], place.dos[k]);
+    }
+    if (!same) continue;
+    if (best == nullptr || n > best->dos.size() || (exact && !best_exact)) {
+      best = &place;
+      best_exact = exact;
+    }
+  }
+  return best;
+}
+
+// Whether host directory `dir` is, or lies below, a place the view handed out.
+bool in_given_place(const std::string& dir) {
+  return std::any_of(given_places.begin(), given_places.end(), [&](const given_place& p) {
+    return dir == p.host ||
+           (dir.size() > p.host.size() && dir.starts_with(p.host) && dir[p.host.size()] == '/');
+  });
+}
+
+// One host directory as listed once in this run: host names in byte order,
+// each with its DOS spelling.
+using listing = std::vector<std::pair<std::string, std::string>>;
+
+// The program's own places are listed at most once per run; the names it
+// creates there are added as it asks for them.
+std::map<std::string, listing> listings;
+
+listing read_dir(DIR* d) {
+  listing names;
   while (const dirent* e = readdir(d)) {
     std::string_view entry = e->d_name;
     if (entry == "." || entry == "..") continue;
-    const bool match =
-        same_ignoring_case(entry, name) || same_ignoring_case(cp437_from_utf8_name(entry), name);
-    if (match && (!found || entry < best)) {
-      best = entry;
-      found = true;
-    }
+    names.emplace_back(std::string(entry), cp437_from_utf8_name(entry));
   }
   closedir(d);
-  if (!found) return name;
-  matches.emplace(key, best);
-  return best;
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+bool exists(const std::string& host) {
+  struct stat info {};
+  return lstat(host.c_str(), &info) == 0;
+}
+
+// The entry of host directory `dir` that the DOS name `name` means: the name
+// itself when it exists, or its UTF-8 spelling (a name in code page 437 is
+// spelt in UTF-8 on the host), else the first case-insensitive match in byte
+// order, else the name as given (a file still to be created).
+std::string find_entry(const std::string& dir, const std::string& name) {
+  const std::string prefix = dir == "/" ? dir : dir + "/";
+  const std::string utf8 = cp437_to_utf8(name);
+
+  if (in_given_place(dir)) {
+    auto cached = listings.find(dir);
+    if (cached == listings.end()) {
+      DIR* d = opendir(dir.c_str());
+      if (d == nullptr) return utf8 != name && exists(prefix + utf8) ? utf8 : name;
+      cached = listings.emplace(dir, read_dir(d)).first;
+    }
+    listing& names = cached->second;
+    const auto has = [&](const std::string& n) {
+      const auto at = std::lower_bound(
+          names.begin(), names.end(), n,
+          [](const auto& entry, const std::string& key) { return entry.first < key; });
+      return at != names.end() && at->first == n ? at : names.end();
+    };
+    if (has(name) != names.end()) return name;
+    if (utf8 != name && has(utf8) != names.end()) return utf8;
+    for (auto e = names.begin(); e != names.end();) {
+      if (dos_same_name(e->first, name) || dos_same_name(e->second, name)) {
+        // Listed earlier in the run: an entry removed since then is passed over.
+        if (exists(prefix + e->first)) return e->first;
+        e = names.erase(e);
+      } else {
+        ++e;
+      }
+    }
+    // No such entry: the program creates it under exactly this name, so the
+    // listing learns it now and stays true for the rest of the run.
+    names.insert(std::upper_bound(names.begin(), names.end(), std::pair{name, std::string()}),
+                 {name, cp437_from_utf8_name(name)});
+    return name;
+  }
+
+  if (exists(prefix + name)) return name;
+  if (utf8 != name && exists(prefix + utf8)) return utf8;
+  DIR* d = opendir(dir.c_str());
+  if (d == nullptr) return name;
+  for (const auto& [host, dos] : read_dir(d)) {
+    if (dos_same_name(host, name) || dos_same_name(dos, name)) return host;
+  }
+  return name;
 }
 
 // PATH as the program sees it. DOS emulators often hide the host PATH; we
@@ -107,11 +203,15 @@ std::string find_entry(const std::string& dir, const std::string& name) {
 // '\', an empty one (the working directory) becomes ".", and one holding a ';'
 // is left out, as it cannot be written in a DOS PATH. A PATH that is set but
 // empty is one empty entry, as POSIX reads it.
+// The view remembers each entry's place, so that the program's candidates
+// for it name exactly that host directory.
 std::string dos_path_variable() {
   const char* host = std::getenv("PATH");
   if (host == nullptr) return "";
+  const std::string cwd = working_dir();
   std::string_view rest = host;
   std::string dos;
+  std::vector<given_place> places;
   for (;;) {
     const std::size_t colon = rest.find(':');
     std::string_view entry = rest.substr(0, colon);
@@ -125,10 +225,19 @@ std::string dos_path_variable() {
       }
       if (!dos.empty()) dos += ';';
       dos += part;
+      // A relative entry starts from the working directory, as the program's
+      // candidate for it does.
+      const bool absolute = !entry.empty() && entry.front() == '/';
+      if (absolute || !cwd.empty()) {
+        const std::string whole = absolute ? std::string(entry) : cwd + "/" + std::string(entry);
+        std::vector<std::string> parts = components(whole);
+        places.push_back({dos_components(parts), join(normalised(whole))});
+      }
     }
     if (colon == std::string_view::npos) break;
     rest.remove_prefix(colon + 1);
   }
+  remember(std::move(places));
   return dos;
 }
 
@@ -138,12 +247,15 @@ class host_view final : public dos_view {
 
   std::string current_dir(char drive) const override {
     if (drive != 'C' && drive != 'c') return "";
-    std::string dir = working_dir();
+    const std::string dir = working_dir();
+    std::vector<given_place> here;
+    here.push_back({dos_components(components(dir)), dir});
     std::string dos;
-    for (const std::string& part : components(dir)) {
+    for (const std::string& part : here.front().dos) {
       if (!dos.empty()) dos += '\\';
-      dos += cp437_from_utf8_name(part);
+      dos += part;
     }
+    remember(std::move(here));
     return dos;
   }
 
@@ -184,13 +296,22 @@ std::string host_path(const std::string& dos_path) {
     rest.remove_prefix(2);
   }
 
+  // A relative path starts from the working directory; an absolute one from
+  // the place the view handed out that it begins with, if any, and otherwise
+  // from the root.
+  std::vector<std::string> names = components(rest);
   std::vector<std::string> parts;
-  if (rest.empty() || !is_separator(rest.front())) {
+  std::size_t from = 0;
+  if (rest.empty() || !dos_separator(rest.front())) {
     const std::string cwd = working_dir();
     if (cwd.empty()) return "";
     parts = components(cwd);
+  } else if (const given_place* place = given_prefix(names)) {
+    parts = components(place->host);
+    from = place->dos.size();
   }
-  for (const std::string& name : components(rest)) {
+  for (std::size_t k = from; k < names.size(); k++) {
+    const std::string& name = names[k];
     if (name == ".") continue;
     if (name == "..") {
       if (!parts.empty()) parts.pop_back();

@@ -46,8 +46,16 @@ dos_view& host_dos();
 
 // The host path a DOS path names: drive C: is "/", a relative path starts from
 // the working directory, each component is matched exactly first and then
-// ASCII case-insensitively (the first in byte order). Empty when the path
-// lies on another drive. Components that exist nowhere keep their spelling.
+// ASCII case-insensitively (the first in byte order). A path that begins with
+// a directory the host view handed out (its current directory, a PATH entry),
+// in whatever letter case, names exactly that host directory; the lookup by
+// case applies only to what lies beyond it. Empty when the path lies on
+// another drive. Components that exist nowhere keep their spelling. Paths
+// have no length limit.
+//
+// The directories handed out, and those below them, are listed at most once
+// per run; a name looked up there and not found is taken as created, since
+// the program creates its files under exactly the names this gives.
 std::string host_path(const std::string& dos_path);
 
 // The month files on the host. The new text of a file is written beside it
