@@ -147,13 +147,13 @@ void time_year(const fs::path& work, int dashes, int rounds) {
     std::exit(1);
   }
   const double p = median(prog), w = median(mini), c = median(copy);
-  const auto mb = [](double bytes) { return bytes / (1024 * 1024); };
+  const auto mb = [](double n) { return n / (1024 * 1024); };
   std::printf(
       "| %5d | %8.2f | %8.2f | %8.2f | %4.2f (<= %.2f) | %4.2f | %5.2f | %5.2f | %5.2f (<= %.2f) "
       "| %5.2f |\n",
       dashes, p, w, c, p / w, dashes == 90 ? 1.5 : 1.15, p / c, mb(static_cast<double>(bytes)),
-      mb(static_cast<double>(largest)), mb(prog_rss * 1024.0),
-      mb(static_cast<double>(largest)) + 1.5, mb(mini_rss * 1024.0));
+      mb(static_cast<double>(largest)), mb(static_cast<double>(prog_rss) * 1024.0),
+      mb(static_cast<double>(largest)) + 1.5, mb(static_cast<double>(mini_rss) * 1024.0));
 }
 
 // Every system call of one run, counted by strace -c; the program runs from

@@ -59,7 +59,7 @@ void such_programm(const dos_view& dos) {
       verz = eintrag.substr(2);
     }
     // An empty directory is the root of the drive, not its current directory.
-    if (verz.empty()) verz = "\\";
+    if (verz.empty()) verz.assign(1, '\\');
     if (versuch(dos, lw, verz)) return;
   }
   gv.p.clear();

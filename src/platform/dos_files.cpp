@@ -39,10 +39,15 @@ struct pending_file {
 
 std::map<int, pending_file> pending;
 
+// The bits a file created anew gets: 0666 less the umask. The umask can only
+// be read by setting it, so it is read once.
 mode_t creation_mode() {
-  const mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
+  static const mode_t mode = [] {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return static_cast<mode_t>(0666 & ~mask);
+  }();
+  return mode;
 }
 
 // Where the new text must go for `host`: the file itself, or the file a link
