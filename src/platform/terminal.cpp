@@ -46,6 +46,7 @@ struct terminal_state {
   bool given_back = false;  // the terminal has been given back (or never taken)
   bool reclaim = false;     // take the terminal again once in the foreground
   bool mirror = false;      // plain output goes to a pipe and into the model
+  bool out_socket = false;  // that pipe is a socket
   bool piped = false;       // plain output went into the pipe since the last draw
 };
 
@@ -140,12 +141,14 @@ void take_terminal() {
 }
 
 // Waits until the pipe's reader has taken what was written into the pipe
-// (bounded), so that its copy on the terminal comes before the screen.
+// (bounded), so that its copy on the terminal comes before the screen. A
+// pipe tells its unread bytes on either end; a socket tells its unsent ones.
 void let_pipe_drain() {
   const auto deadline = std::chrono::steady_clock::now() + pipe_drain_limit;
+  const unsigned long unread_request = term.out_socket ? TIOCOUTQ : FIONREAD;
   for (;;) {
     int unread = 0;
-    if (ioctl(STDOUT_FILENO, FIONREAD, &unread) != 0 || unread <= 0) break;
+    if (ioctl(STDOUT_FILENO, unread_request, &unread) != 0 || unread <= 0) break;
     if (std::chrono::steady_clock::now() >= deadline) break;
     poll(nullptr, 0, 5);
   }
@@ -239,6 +242,7 @@ void terminal_start() {
   struct stat out {};
   term.mirror = term.tty >= 0 && fstat(STDOUT_FILENO, &out) == 0 &&
                 (S_ISFIFO(out.st_mode) || S_ISSOCK(out.st_mode));
+  term.out_socket = term.mirror && S_ISSOCK(out.st_mode);
   read_size();
   signals_install();
   std::atexit(finish_at_exit);
