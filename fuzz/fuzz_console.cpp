@@ -11,6 +11,7 @@
 //     text bytes
 //   6 window(a, b, c, d) with each byte taken modulo the screen size, so most
 //     of these rectangles fit
+//   7 dos::printf(text) into a pipe and the model at once, as for 5
 // At most max_ops operations are run, which keeps each input quick: the
 // console's state is small, and longer inputs reach nothing new.
 #include <climits>
@@ -53,6 +54,14 @@ struct reader {
     return t;
   }
 };
+
+// What plain output passed to the stream.
+std::string_view streamed;
+std::size_t streamed_calls = 0;
+void stream_sink(const char* text, std::size_t n) {
+  streamed = std::string_view(text, n);
+  ++streamed_calls;
+}
 
 bool same_cell(const cell& a, const cell& b) { return a.ch == b.ch && a.attr == b.attr; }
 
@@ -114,13 +123,12 @@ void do_window(int l, int t, int r, int b, const console_model& before) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   console_reset();
-  con_hooks.read_key = nullptr;
-  con_hooks.plain_out = nullptr;
+  con_hooks = console_hooks{};
 
   reader in{data, size};
   for (int ops = 0; ops < max_ops && in.more(); ++ops) {
     const console_model before = con;
-    switch (in.byte() % 7) {
+    switch (in.byte() % 8) {
       case 0: {
         const int l = in.number(), t = in.number(), r = in.number(), b = in.number();
         do_window(l, t, r, b, before);
@@ -167,6 +175,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         dos::printf(t);
         check(same_window(con, before) && con.attr == before.attr);
         check(con.bells - before.bells == bells_in(t));
+        break;
+      }
+      case 7: {
+        // Into the pipe and the model: the stream gets the text as it is,
+        // the model changes exactly as by plain output alone.
+        const std::string_view t = in.text();
+        dos::printf(t);
+        const console_model alone = con;
+        con = before;
+        con_hooks.plain_out = stream_sink;
+        con_hooks.plain_into_model = true;
+        streamed_calls = 0;
+        dos::printf(t);
+        con_hooks = console_hooks{};
+        check(streamed_calls == 1 && streamed == t);
+        check(same_state(con, alone));
         break;
       }
       default: {

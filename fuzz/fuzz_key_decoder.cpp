@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
 
 #include "platform/key_decoder.h"
+#include "platform/scan_codes.h"
 
 namespace {
 
@@ -19,18 +19,13 @@ void check(bool ok) {
   if (!ok) __builtin_trap();
 }
 
-// The cursor and function keys; and Ctrl-@, which arrives as NUL and leaves
-// as 0, 3, as on DOS.
-constexpr int known_scan_codes[] = {72, 80, 75, 77, 71, 79, 73, 81, 82,  83,  59, 60,
-                                    61, 62, 63, 64, 65, 66, 67, 68, 133, 134, 3};
-
 bool known_scan_code(int s) {
-  return std::find(std::begin(known_scan_codes), std::end(known_scan_codes), s) !=
-         std::end(known_scan_codes);
+  return std::find(scan::all.begin(), scan::all.end(), s) != scan::all.end();
 }
 
 // A byte of terminal input yields at most three key bytes: a lone ESC that
-// it ends, and then itself as an extended key.
+// it ends, and then itself as an extended key (an Alt key ends its ESC and
+// gives two).
 constexpr std::size_t most_keys_per_step = 3;
 
 struct key_stream {

@@ -314,6 +314,21 @@ TEST_F(ConsolePrintf, RedirectedOutputPassesTheBytesAndLeavesTheScreen) {
   EXPECT_EQ(con.bells, 0);
 }
 
+TEST_F(ConsolePrintf, PipedOutputGoesToTheStreamAndIntoTheModel) {
+  con_hooks.plain_out = capture_plain;
+  con_hooks.plain_into_model = true;
+  con.cur_x = 79;
+  const std::string text("ab\ncd\a");
+  dos::printf(text);
+  EXPECT_EQ(plain_captured, text);
+  EXPECT_EQ(row_text(1, 79, 80), "ab");
+  EXPECT_EQ(row_text(2, 1, 80), std::string(80, ' ')) << "wrapped at column 80, then LF";
+  EXPECT_EQ(row_text(3, 1, 2), "cd");
+  EXPECT_EQ(con.cur_x, 3);
+  EXPECT_EQ(con.cur_y, 3);
+  EXPECT_EQ(con.bells, 1);
+}
+
 TEST_F(ConsoleKeys, GetchTakesTheLookAheadFirstWithoutEcho) {
   EXPECT_EQ(getch(), -1);  // no keyboard at all: end of input
   con_hooks.read_key = script_key;

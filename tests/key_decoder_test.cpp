@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "platform/scan_codes.h"
 
 namespace {
 
@@ -56,11 +59,46 @@ TEST(KeyDecoder, EscapeKey) {
       {"lone ESC after the delay", {"\x1b"}, {27}},
       {"two ESCs", {"\x1b\x1b"}, {27, 27}},
       {"ESC, delay, then [ and A are plain keys", {"\x1b", "[A"}, {27, '[', 'A'}},
-      {"ESC then a letter", {"\x1bx"}, {27, 'x'}},
+      {"ESC then a blank", {"\x1b "}, {27, ' '}},
       {"ESC then Enter", {"\x1b\r"}, {27, 13}},
       {"ESC then a UTF-8 letter", {"\x1b\xc3\xbc"}, {27, 0x81}},
       {"ESC before an arrow", {"\x1b\x1b[A"}, {27, 0, 72}},
+      {"ESC before Alt+x", {"\x1b\x1bx"}, {27, 0, 45}},
+      {"ESC, delay, then a letter is no Alt", {"\x1b", "x"}, {27, 'x'}},
   });
+}
+
+TEST(KeyDecoder, AltWithLetterOrDigit) {
+  check({
+      {"Alt+Q, first of the top row", {"\x1bq"}, {0, 16}},
+      {"Alt+P, last of the top row", {"\x1bp"}, {0, 25}},
+      {"Alt+A",
+       {"\x1b"
+        "a"},
+       {0, 30}},
+      {"Alt+L", {"\x1bl"}, {0, 38}},
+      {"Alt+Z", {"\x1bz"}, {0, 44}},
+      {"Alt+M", {"\x1bm"}, {0, 50}},
+      {"Alt+Shift+X is Alt+X", {"\x1bX"}, {0, 45}},
+      {"Alt+1",
+       {"\x1b"
+        "1"},
+       {0, 120}},
+      {"Alt+9",
+       {"\x1b"
+        "9"},
+       {0, 128}},
+      {"Alt+0",
+       {"\x1b"
+        "0"},
+       {0, 129}},
+      {"Alt+x then a letter", {"\x1bxy"}, {0, 45, 'y'}},
+  });
+  // Every letter has its own code.
+  std::set<int> codes;
+  for (char c = 'a'; c <= 'z'; ++c) codes.insert(scan::alt_letter(c));
+  EXPECT_EQ(codes.size(), 26u);
+  EXPECT_FALSE(codes.count(0));
 }
 
 TEST(KeyDecoder, CursorAndEditingKeys) {
@@ -88,6 +126,7 @@ TEST(KeyDecoder, CursorAndEditingKeys) {
       {"Ctrl-Up", {"\x1b[1;5A"}, {0, 72}},
       {"Shift-End", {"\x1b[1;2F"}, {0, 79}},
       {"Ctrl-Del", {"\x1b[3;5~"}, {0, 83}},
+      {"Shift-Tab", {"\x1b[Zq"}, {0, 15, 'q'}},
       {"two arrows in one burst", {"\x1b[A\x1b[B"}, {0, 72, 0, 80}},
       {"arrow then letter", {"\x1bOCx"}, {0, 77, 'x'}},
   });
@@ -120,17 +159,30 @@ TEST(KeyDecoder, UnknownSequencesAreSwallowedWhole) {
   check({
       {"unused tilde number", {"\x1b[99~x"}, {'x'}},
       {"F13 is not F3", {"\x1b[25~"}, {}},
-      {"Shift-Tab", {"\x1b[Zq"}, {'q'}},
       {"device attributes report", {"\x1b[?1;2cq"}, {'q'}},
       {"cursor position report is no F3", {"\x1b[12;5R"}, {}},
       {"focus in", {"\x1b[I"}, {}},
       {"SGR mouse report", {"\x1b[<0;10;5M"}, {}},
       {"bracketed paste marks", {"\x1b[200~ab\x1b[201~"}, {'a', 'b'}},
       {"colon sub-parameters", {"\x1b[1:5A"}, {}},
-      {"SS3 keypad key", {"\x1bOMz"}, {'z'}},
+      {"SS3 with parameters is no keypad key", {"\x1bO1;5pz"}, {'z'}},
+      {"SS3 byte outside the keypad", {"\x1bOaz"}, {'z'}},
       {"Linux console form past F5", {"\x1b[[Fz"}, {'z'}},
       {"absurdly long parameters", {"\x1b[" + std::string(200, '1') + "Az"}, {'z'}},
       {"absurdly long, cut by the delay", {"\x1b[" + std::string(200, ';'), "z"}, {'z'}},
+  });
+}
+
+TEST(KeyDecoder, KeypadInApplicationMode) {
+  check({
+      {"digits 0 to 9",
+       {"\x1bOp\x1bOq\x1bOr\x1bOs\x1bOt\x1bOu\x1bOv\x1bOw\x1bOx\x1bOy"},
+       {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9'}},
+      {"Enter", {"\x1bOM"}, {13}},
+      {"operators", {"\x1bOj\x1bOk\x1bOm\x1bOo"}, {'*', '+', '-', '/'}},
+      {"comma, point and equals", {"\x1bOl\x1bOn\x1bOX"}, {',', '.', '='}},
+      {"Tab", {"\x1bOI"}, {9}},
+      {"a year and Enter", {"\x1bOr\x1bOp\x1bOr\x1bOt\x1bOM"}, {'2', '0', '2', '4', 13}},
   });
 }
 
@@ -221,11 +273,11 @@ TEST(KeyDecoder, WaitsOnlyWhileUndecided) {
 // Random bytes, as a fuzzer would feed them: every key is a byte, every 0 is
 // followed by a known scan code, and after the delay nothing is left waiting.
 TEST(KeyDecoder, RandomInputGivesOnlyWellFormedKeys) {
-  const std::set<int> scans = {3,  59, 60, 61, 62, 63, 64, 65, 66, 67,  68, 71,
-                               72, 73, 75, 77, 79, 80, 81, 82, 83, 133, 134};
+  const std::set<int> scans(scan::all.begin(), scan::all.end());
   std::mt19937 rng(437);
   // Bytes weighted towards the ones sequences are made of.
-  const std::string alphabet = "\x1b[O;~0123456789ABCDFHPQRS<?\r\n\x7f\xc3\xbc\xe2\x94\x80\xff";
+  const std::string alphabet =
+      "\x1b[O;~0123456789ABCDFHPQRSZMpqxyjaz<?\r\n\x7f\xc3\xbc\xe2\x94\x80\xff";
   key_decoder d;
   for (int round = 0; round < 2000; ++round) {
     int len = static_cast<int>(rng() % 24);

@@ -238,28 +238,71 @@ TEST(Renderer, FullDrawClearsAndShowsEverything) {
   }
 }
 
-TEST(Renderer, ClippedToAShortTerminal) {
-  console_model m;
-  put(m, 24, 1, "last shown row", 7);
-  put(m, 25, 1, "row 25 is not shown", 14);
-  put(m, 25, 80, "\xDB", 14);
-  m.cur_y = 25;
-  m.cur_x = 80;
-  fake_terminal t(24, 80);
-  t.feed(render_frame(nullptr, m, term(24, 80), 0));
-  ASSERT_TRUE(t.errors.empty()) << t.errors[0];
-  EXPECT_EQ(t.glyph_at(24, 1), "l");
-  EXPECT_EQ(t.row, 23) << "cursor kept on the last terminal row";
-  EXPECT_EQ(t.col, 79);
+TEST(Renderer, ViewFollowsTheCursor) {
+  struct {
+    const char* name;
+    int rows, cols;    // terminal
+    int top, left;     // view before
+    int cur_y, cur_x;  // model cursor
+    int want_top, want_left;
+  } cases[] = {
+      {"cursor in view: no move", 24, 80, 0, 0, 12, 40, 0, 0},
+      {"row 25 on 24 rows: one row down", 24, 80, 0, 0, 25, 34, 1, 0},
+      {"back to row 1: just enough up", 24, 80, 1, 0, 1, 1, 0, 0},
+      {"row 2 with the view one down: stays", 24, 80, 1, 0, 2, 1, 1, 0},
+      {"60 x 20 at row 21, column 68", 20, 60, 0, 0, 21, 68, 1, 8},
+      {"60 x 20, cursor inside the moved view", 20, 60, 1, 8, 4, 41, 1, 8},
+      {"60 x 20, column 1 moves it left", 20, 60, 1, 8, 22, 1, 2, 0},
+      {"cursor beyond the screen counts as its edge", 20, 60, 0, 0, 26, 81, 5, 20},
+      {"larger terminal: never moves", 30, 100, 0, 0, 25, 80, 0, 0},
+      {"view from a larger size pulled back inside", 24, 80, 5, 30, 10, 10, 1, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    render_options o = term(c.rows, c.cols);
+    o.top = c.top;
+    o.left = c.left;
+    console_model m;
+    m.cur_y = c.cur_y;
+    m.cur_x = c.cur_x;
+    EXPECT_EQ(follow_cursor(o, m), c.top != c.want_top || c.left != c.want_left);
+    EXPECT_EQ(o.top, c.want_top);
+    EXPECT_EQ(o.left, c.want_left);
+  }
+}
 
-  // A change only on row 25 sends no cell at all.
+TEST(Renderer, DrawsTheViewAtTheTopLeft) {
+  console_model m = busy_model();
+  m.cur_y = 22;
+  m.cur_x = 70;
+  render_options o = term(20, 60);
+  ASSERT_TRUE(follow_cursor(o, m));
+  fake_terminal t(20, 60);
+  t.feed(render_frame(nullptr, m, o, 0));
+  ASSERT_TRUE(t.errors.empty()) << t.errors[0];
+  for (int r = 1; r <= 20; ++r)
+    for (int c = 1; c <= 60; ++c)
+      ASSERT_EQ(t.glyph_at(r, c), cp437_glyph(m.cells[r - 1 + o.top][c - 1 + o.left].ch))
+          << "row " << r << " col " << c;
+  EXPECT_EQ(t.row, 22 - o.top - 1) << "the cursor on its cell";
+  EXPECT_EQ(t.col, 70 - o.left - 1);
+
+  // A change outside the view sends no cell; one inside lands where the view
+  // puts it.
   console_model next = m;
-  put(next, 25, 1, "other", 12);
-  std::string bytes = render_frame(&m, next, term(24, 80), 0);
+  put(next, 1, 1, "hidden", 12);
+  put(next, 10, 30, "seen", 12);
   t.reset_counts();
-  t.feed(bytes);
+  t.feed(render_frame(&m, next, o, 0));
   EXPECT_TRUE(t.errors.empty());
-  EXPECT_EQ(t.writes_total(), 0);
+  EXPECT_EQ(t.writes_total(), 4);
+  EXPECT_EQ(t.glyph_at(10 - o.top, 30 - o.left), "s");
+
+  render_options restore = o;
+  fake_terminal after(20, 60);
+  after.feed(render_restore(next, restore));
+  EXPECT_EQ(after.row, 22 - o.top - 1);
+  EXPECT_EQ(after.col, 70 - o.left - 1);
 }
 
 TEST(Renderer, BottomRightCellNeverScrolls) {
@@ -374,7 +417,9 @@ TEST(Renderer, RestoreLeavesTheCursorAtTheModel) {
 
   m.cur_y = 25;
   fake_terminal small(24, 80);
-  small.feed(render_restore(m, term(24, 80)));
+  render_options o = term(24, 80);
+  follow_cursor(o, m);
+  small.feed(render_restore(m, o));
   EXPECT_TRUE(small.errors.empty());
   EXPECT_EQ(small.row, 23);
 }

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "support/dialogue.h"
+#include "support/month_facts.h"
 #include "support/pty_session.h"
 
 namespace fs = std::filesystem;
@@ -86,25 +87,21 @@ std::string last_sgr(const std::string& out) {
          << "last SGR \"" << sgr << "\"; written since: \"" << visible_bytes(tail) << "\"";
 }
 
-// The twelve files of 2024 with 90 dashes each, every one whole: 35 days and
-// 1025 + 40 * 90 bytes, or 36 days and 1052 + 41 * 90 bytes when its month
-// begins on a Monday.
+// The twelve files of 2024 with 90 dashes each, every one whole.
 ::testing::AssertionResult twelve_whole_files(const pty_session& s) {
-  using namespace std::chrono;
   std::set<std::string> expected;
-  for (int m = 1; m <= 12; ++m) expected.insert(month_file(m));
+  for (int m = 1; m <= 12; ++m) expected.insert(month_file_name(m, "24"));
   if (files_beside(s) != expected) {
     auto failure = ::testing::AssertionFailure() << "files:";
     for (const auto& name : files_beside(s)) failure << " " << name;
     return failure;
   }
-  for (unsigned m = 1; m <= 12; ++m) {
-    const bool long_file = weekday{sys_days{year{2024} / month{m} / 1}} == Monday;
-    const std::uintmax_t want = long_file ? 1052 + 41 * 90 : 1025 + 40 * 90;
-    const std::uintmax_t size = fs::file_size(s.dir / month_file(static_cast<int>(m)));
+  for (int m = 1; m <= 12; ++m) {
+    const std::uintmax_t want = month_file_size(90, begins_on_montag(2024, m));
+    const std::uintmax_t size = fs::file_size(s.dir / month_file_name(m, "24"));
     if (size != want) {
       return ::testing::AssertionFailure()
-             << month_file(static_cast<int>(m)) << ": " << size << " bytes, expected " << want;
+             << month_file_name(m, "24") << ": " << size << " bytes, expected " << want;
     }
   }
   return ::testing::AssertionSuccess();
@@ -233,82 +230,104 @@ TEST(SignalsE2E, CtrlZInOrphanedGroupKeepsRunning) {
   EXPECT_TRUE(s.wait_exit(3000));
 }
 
-// A cell as the terminal shows it.
-struct shown_cell {
-  std::string glyph;
-  int fg;
-  int bg;
-  bool operator==(const shown_cell&) const = default;
-};
-
-using shown_screen = std::vector<std::vector<shown_cell>>;
-
-shown_screen capture(const pty_session& s, int rows, int cols) {
-  shown_screen g(static_cast<std::size_t>(rows));
-  for (int row = 1; row <= rows; ++row) {
-    for (int col = 1; col <= cols; ++col) {
-      g[static_cast<std::size_t>(row - 1)].push_back(
-          {s.text(row, col, col), s.fg(row, col), s.bg(row, col)});
-    }
-  }
-  return g;
-}
-
-// The terminal shows `want` at its top-left.
-::testing::AssertionResult shows_at_top_left(const pty_session& s, const shown_screen& want) {
-  for (std::size_t r = 0; r < want.size(); ++r) {
-    for (std::size_t c = 0; c < want[r].size(); ++c) {
-      const int row = static_cast<int>(r) + 1;
-      const int col = static_cast<int>(c) + 1;
-      const shown_cell got{s.text(row, col, col), s.fg(row, col), s.bg(row, col)};
-      if (!(got == want[r][c])) {
-        return with_screen(false, s,
-                           "row " + std::to_string(row) + " col " + std::to_string(col) + ": \"" +
-                               got.glyph + "\" fg " + std::to_string(got.fg) + " bg " +
-                               std::to_string(got.bg) + ", expected \"" + want[r][c].glyph +
-                               "\" fg " + std::to_string(want[r][c].fg) + " bg " +
-                               std::to_string(want[r][c].bg));
-      }
-    }
-  }
-  return ::testing::AssertionSuccess();
-}
-
-// A smaller terminal shows the top-left part of the 80 x 25 screen, a larger
-// one the whole screen at its top-left and blanks around it; neither scrolls.
-TEST(SignalsE2E, ResizeRedrawsClippedAtTopLeft) {
+// A fatal signal that comes while the program is already on its way out,
+// drawing its last screen and giving the terminal back, still ends it by that
+// signal. The terminal's output is held (as Ctrl-S holds it), so the
+// program's last writes wait until the signal is there.
+TEST(SignalsE2E, SignalDuringTheGiveBackStillEndsByIt) {
   pty_session s;
   ASSERT_TRUE(at_separator_prompt(s));
-  const shown_screen intro = capture(s, 25, 80);
+  ASSERT_TRUE(at_year_prompt(s, "90"));
+  ASSERT_TRUE(at_esc_prompt(s, "2024"));
+  ASSERT_EQ(tcflow(s.slave, TCOOFF), 0);
+  s.type("\x1b");
+  s.pump_for(300);
+  ASSERT_TRUE(s.running()) << "the last screen was not held";
+  ASSERT_TRUE(s.send_signal(SIGTERM));
+  s.pump_for(100);
+  ASSERT_EQ(tcflow(s.slave, TCOON), 0);
+  ASSERT_TRUE(with_screen(s.wait_exit(3000), s, "program did not end"));
+  ASSERT_TRUE(WIFSIGNALED(s.wait_status())) << "wait status " << s.wait_status();
+  EXPECT_EQ(WTERMSIG(s.wait_status()), SIGTERM);
+  EXPECT_TRUE(modes_restored(s));
+  EXPECT_TRUE(twelve_whole_files(s));
+}
 
-  // Blanked first: whatever shows at the new size, the program drew it.
-  s.clear_screen();
-  ASSERT_TRUE(s.resize(20, 60));
-  ASSERT_TRUE(with_screen(s.wait_for([&] {
-    return s.text(2, 1, 60) == std::string(heading).substr(0, 60) &&
-           s.cursor() == screen_pos{20, 60};
-  }),
-                          s, "not redrawn at 60 x 20"));
-  shown_screen part(intro.begin(), intro.begin() + 20);
-  for (auto& row : part) row.resize(60);
-  EXPECT_TRUE(shows_at_top_left(s, part));
-  EXPECT_EQ(s.scrolled_lines(), 0);
-
-  s.clear_screen();
-  ASSERT_TRUE(s.resize(30, 100));
-  ASSERT_TRUE(with_screen(s.wait_for([&] {
-    return line(s, 2) == heading && s.cursor() == screen_pos{21, 68};
-  }),
-                          s, "not redrawn at 100 x 30"));
-  EXPECT_TRUE(shows_at_top_left(s, intro));
-  for (int row = 1; row <= 30; ++row) {
-    const int from = row <= 25 ? 81 : 1;
-    EXPECT_EQ(s.text(row, from), std::string(static_cast<std::size_t>(101 - from), ' '))
-        << "row " << row << "\n"
-        << s.dump();
+// A resize redraws the view for the new size: a smaller terminal shows the
+// part around the cursor, a larger one the whole screen at its top-left and
+// blanks around it; none scrolls.
+TEST(SignalsE2E, ResizeRedrawsTheViewForTheNewSize) {
+  pty_session s;
+  const expected_screens e = screens_for(s, "");
+  ASSERT_TRUE(at_separator_prompt(s));
+  const struct {
+    int rows, cols;
+    int top, left;  // the view around the cursor on row 21, column 68
+  } sizes[] = {{20, 60, 1, 8}, {30, 100, 0, 0}, {24, 80, 0, 0}, {25, 80, 0, 0}};
+  for (const auto& z : sizes) {
+    SCOPED_TRACE(std::to_string(z.cols) + " x " + std::to_string(z.rows));
+    // Blanked first: whatever shows at the new size, the program drew it.
+    s.clear_screen();
+    ASSERT_TRUE(s.resize(z.rows, z.cols));
+    EXPECT_TRUE(shows_model(s, e.at(0), z.top, z.left));
+    EXPECT_EQ(s.scrolled_lines(), 0);
   }
-  EXPECT_EQ(s.scrolled_lines(), 0);
   EXPECT_TRUE(s.running());
+}
+
+// A job-control shell's ways with a program it has stopped with Ctrl-Z:
+// `kill %1` (SIGTERM, then SIGCONT) ends it at once by SIGTERM (the shell
+// tells "Terminated" at its next prompt), so does `bg` and then `kill %1`;
+// `fg` brings it back with the screen redrawn.
+// In the background the program never touches the terminal, which would
+// stop it again ("Stopped (tty output)").
+TEST(SignalsE2E, JobControlShellAfterCtrlZ) {
+  const struct {
+    const char* name;
+    const char* commands;  // typed one after the other, each with Enter
+    const char* shell_says;
+  } cases[] = {
+      {"kill", "kill %1|", "Terminated"},
+      {"bg then kill", "bg|kill %1|", "Terminated"},
+      {"fg", "fg", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    pty_options opt;
+    opt.shell_command = "PS1='$ ' exec bash --norc --noprofile -i";
+    pty_session s(opt);
+    ASSERT_TRUE(s.start());
+    ASSERT_TRUE(with_screen(s.wait_for([&] { return screen_has(s, "$ "); }), s, "no prompt"));
+    const expected_screens e = screens_for(s, "");
+    s.type("./tepa.exe\r");
+    ASSERT_TRUE(shows_model(s, e.at(0)));
+    s.type("\x1a");
+    ASSERT_TRUE(with_screen(s.wait_for([&] { return screen_has(s, "Stopped"); }), s,
+                            "not stopped by Ctrl-Z"));
+
+    // Blanked first: after `fg` whatever shows of the dialogue, the program
+    // drew it then.
+    s.clear_screen();
+    std::string commands = c.commands;
+    for (std::size_t from = 0; from <= commands.size();) {
+      const std::size_t bar = std::min(commands.find('|', from), commands.size());
+      s.type(commands.substr(from, bar - from) + "\r");
+      s.pump_for(300);
+      from = bar + 1;
+    }
+    if (c.shell_says != nullptr) {
+      ASSERT_TRUE(with_screen(s.wait_for([&] { return screen_has(s, c.shell_says); }, 3000), s,
+                              "the shell did not report the end"));
+      EXPECT_FALSE(screen_has(s, "tty output"));
+    } else {
+      ASSERT_TRUE(shows_model(s, e.at(0)));
+      s.type("\x1b");
+      ASSERT_TRUE(with_screen(s.wait_for([&] { return screen_has(s, "$ "); }), s,
+                              "no prompt after the program"));
+    }
+    s.type("exit\r");
+    EXPECT_TRUE(s.wait_exit(3000));
+  }
 }
 
 }  // namespace

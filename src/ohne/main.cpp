@@ -10,7 +10,10 @@ int main() {
   terminal_start();
   console_reset();
   con_hooks.read_key = terminal_read_key;
-  if (!terminal_owns_stdout()) con_hooks.plain_out = terminal_plain_out;
+  if (!terminal_owns_stdout()) {
+    con_hooks.plain_out = terminal_plain_out;
+    con_hooks.plain_into_model = terminal_mirrors_stdout();
+  }
 
   ohne_main(host_dos());
 

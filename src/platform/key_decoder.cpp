@@ -1,56 +1,73 @@
 #include "platform/key_decoder.h"
 
 #include "platform/cp437.h"
+#include "platform/scan_codes.h"
 
 namespace {
 
 constexpr unsigned char esc = 0x1B;
-
-// DOS scan codes of the extended keys.
-constexpr int scan_f1 = 59;  // F1-F10 are 59-68
-constexpr int scan_home = 71;
-constexpr int scan_up = 72;
-constexpr int scan_pgup = 73;
-constexpr int scan_left = 75;
-constexpr int scan_right = 77;
-constexpr int scan_end = 79;
-constexpr int scan_down = 80;
-constexpr int scan_pgdn = 81;
-constexpr int scan_ins = 82;
-constexpr int scan_del = 83;
-constexpr int scan_f11 = 133;
-constexpr int scan_f12 = 134;
-// Ctrl-@ (and Ctrl-Space), which the terminal sends as NUL, is 0 then 3 on
-// DOS; a bare 0 would read as the start of an extended key.
-constexpr int scan_ctrl_at = 3;
 
 // The scan code of a key given by the final byte of ESC [ or ESC O alone,
 // the xterm way (a leading 1 and modifiers may stand before it); 0 if none.
 int letter_key(unsigned char final_byte) {
   switch (final_byte) {
     case 'A':
-      return scan_up;
+      return scan::up;
     case 'B':
-      return scan_down;
+      return scan::down;
     case 'C':
-      return scan_right;
+      return scan::right;
     case 'D':
-      return scan_left;
+      return scan::left;
     case 'H':
-      return scan_home;
+      return scan::home;
     case 'F':
-      return scan_end;
+      return scan::end;
     case 'P':
-      return scan_f1;
+      return scan::f1;
     case 'Q':
-      return scan_f1 + 1;
+      return scan::f1 + 1;
     case 'R':
-      return scan_f1 + 2;
+      return scan::f1 + 2;
     case 'S':
-      return scan_f1 + 3;
+      return scan::f1 + 3;
+    case 'Z':
+      return scan::shift_tab;  // CSI Z, back tab
     default:
       return 0;
   }
+}
+
+// The character of a keypad key in application mode, ESC O and a final byte
+// from the SS3 keypad range; 0 if the byte names no keypad key.
+int keypad_char(unsigned char final_byte) {
+  if (final_byte >= 'p' && final_byte <= 'y') return '0' + (final_byte - 'p');
+  switch (final_byte) {
+    case 'M':
+      return 13;  // keypad Enter
+    case 'j':
+      return '*';
+    case 'k':
+      return '+';
+    case 'l':
+      return ',';
+    case 'm':
+      return '-';
+    case 'n':
+      return '.';
+    case 'o':
+      return '/';
+    case 'X':
+      return '=';
+    case 'I':
+      return 9;  // keypad Tab
+    default:
+      return 0;
+  }
+}
+
+bool is_alnum(unsigned char b) {
+  return (b >= '0' && b <= '9') || (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z');
 }
 
 // The scan code of ESC [ n ~ (VT220 and rxvt numbering); 0 if none.
@@ -58,27 +75,27 @@ int tilde_key(int n) {
   switch (n) {
     case 1:
     case 7:
-      return scan_home;
+      return scan::home;
     case 2:
-      return scan_ins;
+      return scan::ins;
     case 3:
-      return scan_del;
+      return scan::del;
     case 4:
     case 8:
-      return scan_end;
+      return scan::end;
     case 5:
-      return scan_pgup;
+      return scan::pgup;
     case 6:
-      return scan_pgdn;
+      return scan::pgdn;
     case 23:
-      return scan_f11;
+      return scan::f11;
     case 24:
-      return scan_f12;
+      return scan::f12;
     default:
       break;
   }
-  if (n >= 11 && n <= 15) return scan_f1 + (n - 11);      // F1-F5
-  if (n >= 17 && n <= 21) return scan_f1 + 5 + (n - 17);  // F6-F10
+  if (n >= 11 && n <= 15) return scan::f1 + (n - 11);      // F1-F5
+  if (n >= 17 && n <= 21) return scan::f1 + 5 + (n - 17);  // F6-F10
   return 0;
 }
 
@@ -94,6 +111,12 @@ void key_decoder::add(unsigned char b) {
         state_ = b == '[' ? state::csi : state::ss3;
         params_len_ = 0;
         overlong_ = false;
+      } else if (is_alnum(b)) {
+        // ESC and at once a letter or digit: the terminal's form of Alt with
+        // that key.
+        state_ = state::ground;
+        extended(b <= '9' ? scan::alt_digit(static_cast<char>(b))
+                          : scan::alt_letter(static_cast<char>(b)));
       } else {
         // ESC and a byte that starts no sequence: the ESC key, then that byte.
         out_.push_back(esc);
@@ -108,7 +131,7 @@ void key_decoder::add(unsigned char b) {
     case state::linux_fkey:
       state_ = state::ground;
       if (b >= 'A' && b <= 'E')
-        extended(scan_f1 + (b - 'A'));
+        extended(scan::f1 + (b - 'A'));
       else if (b < 0x40 || b > 0x7E)
         ground_byte(b);  // not part of the sequence
       break;
@@ -140,7 +163,7 @@ void key_decoder::ground_byte(unsigned char b) {
   } else if (b == 0x7F || b == 0x08) {
     out_.push_back(8);
   } else if (b == 0) {
-    extended(scan_ctrl_at);
+    extended(scan::ctrl_at);
   } else if (b < 0x80) {
     out_.push_back(b);  // printable ASCII, Tab and the other control keys
   } else if (b >= 0xC2 && b <= 0xF4) {
@@ -167,7 +190,7 @@ void key_decoder::sequence_byte(unsigned char b) {
     if (csi && b == '[' && params_len_ == 0)
       state_ = state::linux_fkey;  // ESC [ [ A-E
     else
-      sequence_end(b);
+      sequence_end(b, csi);
   } else {
     // A byte that cannot be part of a sequence cancels it and counts on its
     // own; so ESC starts a new sequence and Enter is still Enter.
@@ -176,7 +199,7 @@ void key_decoder::sequence_byte(unsigned char b) {
   }
 }
 
-void key_decoder::sequence_end(unsigned char final_byte) {
+void key_decoder::sequence_end(unsigned char final_byte, bool csi) {
   if (overlong_) return;
   // The first parameter, 0 when absent; private (<=>?) or intermediate bytes
   // mark reports and other sequences that are not keys.
@@ -190,6 +213,14 @@ void key_decoder::sequence_end(unsigned char final_byte) {
     } else if (in_first && c >= '0' && c <= '9' && first < 1000) {
       first = first * 10 + (c - '0');
     } else if (c == ':') {
+      return;
+    }
+  }
+  if (!csi && params_len_ == 0) {
+    // ESC O and a keypad byte: the keypad in application mode gives the
+    // character it gives in numeric mode.
+    if (int k = keypad_char(final_byte)) {
+      out_.push_back(k);
       return;
     }
   }

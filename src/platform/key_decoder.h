@@ -5,8 +5,11 @@
 // 8, Tab 9, ESC 27, printable ASCII and other control bytes as themselves, a
 // UTF-8 character as its code page 437 byte (characters the code page lacks
 // are dropped). Cursor and function keys, sent by the terminal as ESC [ or
-// ESC O sequences, come out as 0 followed by their scan code; unknown
-// sequences are swallowed whole.
+// ESC O sequences, come out as 0 followed by their scan code (the codes are
+// in scan_codes.h); unknown sequences are swallowed whole. ESC followed at
+// once by a letter or digit is Alt with that key, also 0 and a scan code.
+// The keypad in application mode (ESC O p ... ESC O y, ESC O M and the
+// others) gives the characters it gives in numeric mode.
 #pragma once
 
 #include <cstddef>
@@ -43,7 +46,7 @@ class key_decoder {
 
   void ground_byte(unsigned char b);
   void sequence_byte(unsigned char b);
-  void sequence_end(unsigned char final_byte);
+  void sequence_end(unsigned char final_byte, bool csi);
   void utf8_byte(unsigned char b);
   void extended(int scan);
 

@@ -59,9 +59,23 @@ struct position {
   bool operator==(const position&) const = default;
 };
 
-// The model's cursor, kept inside what the terminal shows.
-position cursor_of(const console_model& m, area a) {
-  return {std::clamp(m.cur_y, 1, a.rows), std::clamp(m.cur_x, 1, a.cols)};
+// The model's cursor cell, 1-based, kept on the screen.
+position cursor_cell(const console_model& m) {
+  return {std::clamp(m.cur_y, 1, screen_rows), std::clamp(m.cur_x, 1, screen_cols)};
+}
+
+// Where the model's cursor stands on the terminal, kept inside the view.
+position cursor_of(const console_model& m, area a, const render_options& opt) {
+  const position c = cursor_cell(m);
+  return {std::clamp(c.row - opt.top, 1, a.rows), std::clamp(c.col - opt.left, 1, a.cols)};
+}
+
+// The first shown index of one axis: moved just enough that `at` (0-based)
+// is among the `size` shown, and kept inside the `whole`.
+int follow(int first, int at, int size, int whole) {
+  if (at < first) first = at;
+  if (at >= first + size) first = at - size + 1;
+  return std::clamp(first, 0, whole - size);
 }
 
 bool same_cell(const cell& x, const cell& y, bool colour) {
@@ -69,6 +83,17 @@ bool same_cell(const cell& x, const cell& y, bool colour) {
 }
 
 }  // namespace
+
+bool follow_cursor(render_options& opt, const console_model& m) {
+  const area a = visible(opt);
+  const position c = cursor_cell(m);
+  const int top = follow(opt.top, c.row - 1, a.rows, screen_rows);
+  const int left = follow(opt.left, c.col - 1, a.cols, screen_cols);
+  const bool moved = top != opt.top || left != opt.left;
+  opt.top = top;
+  opt.left = left;
+  return moved;
+}
 
 std::string render_frame(const console_model* shown, const console_model& next,
                          const render_options& opt, int bells) {
@@ -79,8 +104,11 @@ std::string render_frame(const console_model* shown, const console_model& next,
   int term_attr = -1;  // the attribute the terminal draws in; -1 unknown
   for (int r = 0; r < a.rows; ++r) {
     for (int c = 0; c < a.cols; ++c) {
-      const cell& n = next.cells[r][c];
-      if (shown && same_cell(shown->cells[r][c], n, opt.colour)) continue;
+      const int mr = r + opt.top;  // the model's cell shown here
+      const int mc = c + opt.left;
+      if (mr >= screen_rows || mc >= screen_cols) continue;
+      const cell& n = next.cells[mr][mc];
+      if (shown && same_cell(shown->cells[mr][mc], n, opt.colour)) continue;
       if (r != term_row || c != term_col) move_to(body, r + 1, c + 1);
       if (opt.colour && n.attr != term_attr) {
         set_attr(body, n.attr);
@@ -103,8 +131,8 @@ std::string render_frame(const console_model* shown, const console_model& next,
     out += wrap_on;
   }
   if (bells > 0) out.append(static_cast<std::size_t>(bells), '\a');
-  const position cur = cursor_of(next, a);
-  if (painted || cur != cursor_of(*shown, a)) {
+  const position cur = cursor_of(next, a, opt);
+  if (painted || cur != cursor_of(*shown, a, opt)) {
     move_to(out, cur.row, cur.col);
     if (painted) out += show_cursor;
   }
@@ -118,7 +146,7 @@ std::size_t full_draw_size(const console_model& m, const render_options& opt) {
 std::string render_restore(const console_model& m, const render_options& opt) {
   std::string out = sgr_reset;
   out += wrap_on;
-  const position cur = cursor_of(m, visible(opt));
+  const position cur = cursor_of(m, visible(opt), opt);
   move_to(out, cur.row, cur.col);
   out += show_cursor;
   return out;

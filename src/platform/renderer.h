@@ -11,14 +11,24 @@ struct render_options {
   int rows = 24;  // terminal size
   int cols = 80;
   bool colour = true;  // false: no colour sequences (NO_COLOR)
+  // The view: how many of the screen's rows and columns lie above and left
+  // of what a terminal smaller than the screen shows.
+  int top = 0;
+  int left = 0;
 };
+
+// Moves the view just enough that the model's cursor cell is inside it, and
+// keeps it inside the 80 x 25 screen. Returns whether it moved.
+bool follow_cursor(render_options& opt, const console_model& m);
 
 // The bytes that bring the terminal from showing `shown` to showing `next`:
 // the cells that differ, in runs of equal attribute with one SGR per change,
 // then `bells` BELs, and the cursor shown where next's cursor stands. With
-// `shown` null the terminal is cleared and every cell drawn. The 80 x 25
-// screen sits at the terminal's top-left, clipped to its size; nothing makes
-// the terminal scroll. Nothing changed and the cursor unmoved: no bytes.
+// `shown` null the terminal is cleared and every cell drawn. The view of the
+// 80 x 25 screen sits at the terminal's top-left, as large as the terminal
+// and at most the screen; nothing makes the terminal scroll. Both models are
+// taken through the same view. Nothing changed and the cursor unmoved: no
+// bytes.
 std::string render_frame(const console_model* shown, const console_model& next,
                          const render_options& opt, int bells);
 
@@ -26,7 +36,7 @@ std::string render_frame(const console_model* shown, const console_model& next,
 std::size_t full_draw_size(const console_model& m, const render_options& opt);
 
 // The bytes that give the terminal back: colours reset, line wrap on, the
-// cursor at the model's cursor and shown.
+// cursor at the model's cursor in the view and shown.
 std::string render_restore(const console_model& m, const render_options& opt);
 
 // The bytes that clear the terminal and home the cursor.

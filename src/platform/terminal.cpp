@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -21,6 +22,13 @@
 namespace {
 
 constexpr int default_escape_delay_ms = 50;
+// How long a pipe's reader gets to take what was written before the screen
+// is painted over its copy, and the moment it gets after that to write it.
+constexpr auto pipe_drain_limit = std::chrono::milliseconds(300);
+constexpr int pipe_write_grace_ms = 20;
+// How often a process in the background looks whether it is in the
+// foreground again (the shell's fg also sends SIGCONT).
+constexpr int background_look_ms = 200;
 
 struct terminal_state {
   bool started = false;
@@ -35,6 +43,11 @@ struct terminal_state {
   key_decoder keys;
   bool input_ended = false;
   int escape_delay_ms = default_escape_delay_ms;
+  bool given_back = false;  // the terminal has been given back (or never taken)
+  bool reclaim = false;     // take the terminal again once in the foreground
+  bool mirror = false;      // plain output goes to a pipe and into the model
+  bool out_socket = false;  // that pipe is a socket
+  bool piped = false;       // plain output went into the pipe since the last draw
 };
 
 terminal_state term;
@@ -55,6 +68,15 @@ void write_all(int fd, std::string_view s) {
       return;
     }
   }
+}
+
+// Whether this process may use the terminal: its group is the terminal's
+// foreground group. Without a terminal there is nothing to keep away from.
+bool in_foreground() {
+  const int fd = term.tty >= 0 ? term.tty : term.stdin_tty ? STDIN_FILENO : -1;
+  if (fd < 0) return true;
+  const pid_t fg = tcgetpgrp(fd);
+  return fg < 0 || fg == getpgrp();
 }
 
 int escape_delay_from_env() {
@@ -105,10 +127,45 @@ void leave_raw() {
 void give_back(const console_model& m) {
   if (term.tty >= 0) write_all(term.tty, render_restore(m, term.opt));
   leave_raw();
+  term.given_back = true;
+}
+
+// Takes the terminal again after a stop or a start in the background: raw
+// mode, the size, and the whole screen to be drawn.
+void take_terminal() {
+  if (!term.reclaim) return;
+  term.reclaim = false;
+  enter_raw();
+  read_size();
+  term.shown.reset();
+}
+
+// Waits until the pipe's reader has taken what was written into the pipe
+// (bounded), so that its copy on the terminal comes before the screen. A
+// pipe tells its unread bytes on either end; a socket tells its unsent ones.
+void let_pipe_drain() {
+  const auto deadline = std::chrono::steady_clock::now() + pipe_drain_limit;
+  const unsigned long unread_request = term.out_socket ? TIOCOUTQ : FIONREAD;
+  for (;;) {
+    int unread = 0;
+    if (ioctl(STDOUT_FILENO, unread_request, &unread) != 0 || unread <= 0) break;
+    if (std::chrono::steady_clock::now() >= deadline) break;
+    poll(nullptr, 0, 5);
+  }
+  poll(nullptr, 0, pipe_write_grace_ms);
 }
 
 void draw(const console_model& m) {
   if (term.tty < 0) return;
+  if (term.piped) {
+    // The pipe's reader wrote the texts onto the terminal where it stood:
+    // paint everything over its copy.
+    let_pipe_drain();
+    term.piped = false;
+    term.shown.reset();
+  }
+  if (follow_cursor(term.opt, m)) term.shown.reset();
+  term.given_back = false;
   int bells = m.bells >= term.bells_sounded ? m.bells - term.bells_sounded : m.bells;
   std::string out = render_frame(term.shown ? &*term.shown : nullptr, m, term.opt, bells);
   write_all(term.tty, out);
@@ -116,25 +173,30 @@ void draw(const console_model& m) {
   term.bells_sounded = m.bells;
 }
 
-// Acts on the signals recorded since the last look.
+// Ends the program by a fatal signal, the terminal given back first unless
+// it is already or the process is in the background, where it must not
+// touch it.
+[[noreturn]] void end_by(int sig, const console_model& m) {
+  term.finished = true;
+  if (!term.given_back && in_foreground()) give_back(m);
+  signals_restore();
+  signals_reraise(sig);
+}
+
+// Acts on the signals recorded since the last look. A fatal one comes first,
+// also when it arrived while the process was stopped.
 void act_on_signals(const console_model& m) {
-  if (int sig = signals_fatal()) {
-    term.finished = true;
-    give_back(m);
-    signals_reraise(sig);
-  }
+  if (int sig = signals_fatal()) end_by(sig, m);
   if (signals_take_suspend()) {
-    give_back(m);
+    if (!term.given_back && in_foreground()) give_back(m);
     signals_stop();
-    // Continued: raw mode again, and the screen may have changed meanwhile.
-    enter_raw();
-    read_size();
-    term.shown.reset();
+    // Continued: a `kill` sends its signal first and then SIGCONT.
+    if (int sig = signals_fatal()) end_by(sig, m);
+    term.reclaim = true;
   }
   if (signals_take_resume()) {
     // Stopped and continued from outside: the shell may have reset the modes.
-    enter_raw();
-    term.shown.reset();
+    term.reclaim = true;
   }
   if (signals_take_resize()) {
     read_size();
@@ -159,13 +221,41 @@ void terminal_start() {
   term.escape_delay_ms = escape_delay_from_env();
   const char* no_colour = std::getenv("NO_COLOR");
   term.opt.colour = !(no_colour && *no_colour);
+  // A standard stream that is closed is held by /dev/null, so that no
+  // descriptor opened later (the terminal, a month file) takes its place; a
+  // closed standard input is the end of input.
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    const int null = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    if (null >= 0 && null != fd) {
+      dup2(null, fd);
+      close(null);
+    }
+    if (fd == STDIN_FILENO) end_input();
+  }
   term.stdin_tty = isatty(STDIN_FILENO) == 1;
-  term.tty = open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
+  const int tty = open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
+  if (tty >= 0) {
+    term.tty = fcntl(tty, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    close(tty);
+  }
+  struct stat out {};
+  term.mirror = term.tty >= 0 && fstat(STDOUT_FILENO, &out) == 0 &&
+                (S_ISFIFO(out.st_mode) || S_ISSOCK(out.st_mode));
+  term.out_socket = term.mirror && S_ISSOCK(out.st_mode);
   read_size();
   signals_install();
-  enter_raw();
   std::atexit(finish_at_exit);
-  if (term.tty >= 0) write_all(term.tty, render_clear());
+  term.given_back = true;
+  if (in_foreground()) {
+    enter_raw();
+    term.given_back = false;
+    if (term.tty >= 0) write_all(term.tty, render_clear());
+  } else {
+    // Started in the background: the terminal is taken once the shell puts
+    // the program in the foreground.
+    term.reclaim = true;
+  }
 }
 
 bool terminal_owns_stdout() {
@@ -181,19 +271,25 @@ bool terminal_owns_stdout() {
   return sid != -1 && sid == getsid(0);
 }
 
+bool terminal_mirrors_stdout() { return term.mirror; }
+
 void terminal_present(const console_model& m) {
   if (!active()) return;
   act_on_signals(m);
+  if (!in_foreground()) return;
+  take_terminal();
   draw(m);
 }
 
 void terminal_finish(const console_model& m) {
   if (!active()) return;
-  act_on_signals(m);
-  draw(m);
+  terminal_present(m);
   term.finished = true;
-  give_back(m);
+  if (!term.given_back && in_foreground()) give_back(m);
   signals_restore();
+  // A signal that came while the terminal was given back was only recorded;
+  // from here on the default actions act by themselves.
+  if (int sig = signals_fatal()) signals_reraise(sig);
 }
 
 int terminal_read_key() {
@@ -203,25 +299,33 @@ int terminal_read_key() {
     if (term.keys.ready()) return term.keys.take();
     if (term.input_ended) return -1;
 
-    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {signals_wake_fd(), POLLIN, 0}};
-    int wait_ms = term.keys.waiting() ? term.escape_delay_ms : -1;
-    int r = poll(fds, 2, wait_ms);
+    // In the background a terminal is not read (that would stop the
+    // process); only signals and a return to the foreground are awaited.
+    const bool read_input = !term.stdin_tty || in_foreground();
+    pollfd fds[2] = {{signals_wake_fd(), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+    int wait_ms = !read_input           ? background_look_ms
+                  : term.keys.waiting() ? term.escape_delay_ms
+                                        : -1;
+    int r = poll(fds, read_input ? 2 : 1, wait_ms);
     if (r < 0) {
       if (errno != EINTR && errno != EAGAIN) end_input();
       continue;
     }
+    if (fds[0].revents != 0) signals_drain();
+    if (!read_input) continue;
     if (r == 0) {
       term.keys.timeout();
       continue;
     }
-    if (fds[1].revents != 0) signals_drain();
-    if (fds[0].revents & POLLNVAL) {
+    if (fds[1].revents & POLLNVAL) {
       end_input();
-    } else if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
-      unsigned char buf[256];
-      ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
+    } else if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) {
+      // One byte at a time: what follows the key being decoded stays in the
+      // terminal's queue for whoever reads after this program.
+      unsigned char b = 0;
+      ssize_t n = read(STDIN_FILENO, &b, 1);
       if (n > 0) {
-        for (ssize_t k = 0; k < n; ++k) term.keys.add(buf[k]);
+        term.keys.add(b);
       } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
         end_input();
       }
@@ -233,4 +337,5 @@ void terminal_plain_out(const char* text, std::size_t n) {
   // Errors are ignored: a full disk or a closed pipe must not stop the
   // program's dialogue.
   write_all(STDOUT_FILENO, cp437_stream_text(std::string_view(text, n)));
+  if (term.mirror) term.piped = true;
 }

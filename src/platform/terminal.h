@@ -16,6 +16,12 @@ void terminal_start();
 // belongs in the screen model.
 bool terminal_owns_stdout();
 
+// Whether plain output, going to standard output, also belongs in the screen
+// model: standard output is a pipe, a FIFO or a socket, whose reader may show
+// it on the console's terminal. Before each key wait and at the end the pipe
+// is let drain and the whole screen drawn over the reader's copy.
+bool terminal_mirrors_stdout();
+
 // Draws what changed in the model since the last draw and flushes.
 void terminal_present(const console_model& m);
 
@@ -26,7 +32,9 @@ void terminal_finish(const console_model& m);
 // Next DOS key byte from standard input, the screen drawn first: an extended
 // key comes as 0 and then its scan code on the next call; -1 at end of input.
 // While it waits it redraws on resize, suspends on Ctrl-Z and ends the
-// program, terminal restored, on SIGINT, SIGTERM and SIGHUP.
+// program, terminal restored, on SIGINT, SIGTERM and SIGHUP. Keys are read no
+// further ahead than the key being decoded needs; in the background the
+// terminal is left alone until the program is in the foreground again.
 int terminal_read_key();
 
 // Plain output to a redirected standard output: LF as CR LF, CP437 as UTF-8.

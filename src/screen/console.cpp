@@ -137,7 +137,7 @@ void cprintf(std::string_view text) {
 void dos::printf(std::string_view text) {
   if (con_hooks.plain_out != nullptr) {
     con_hooks.plain_out(text.data(), text.size());
-    return;
+    if (!con_hooks.plain_into_model) return;
   }
   con.cur_x = std::clamp(con.cur_x, 1, screen_cols);
   con.cur_y = std::clamp(con.cur_y, 1, screen_rows);

@@ -35,6 +35,9 @@ struct console_hooks {
   // Where plain output goes when standard output is not the console's
   // terminal; nullptr puts it into the screen model.
   void (*plain_out)(const char* text, std::size_t n) = nullptr;
+  // Plain output goes into the screen model as well as to plain_out: another
+  // program (a pipe's reader) shows it on the console's terminal.
+  bool plain_into_model = false;
 };
 
 extern console_model con;
@@ -52,7 +55,8 @@ void cprintf(std::string_view text);
 namespace dos {
 // Plain output (the C library's printf of a ready text): into the model at
 // the cursor, wrapping at column 80 and scrolling the whole screen, each cell
-// keeping its attribute; or, with standard output redirected, to that stream.
+// keeping its attribute; or, with standard output redirected, to that stream
+// (and into the model too when the hooks ask for both).
 void printf(std::string_view text);
 }  // namespace dos
 // Next key without echo: the look-ahead key if there is one, else the

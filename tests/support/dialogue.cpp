@@ -1,10 +1,102 @@
 #include "support/dialogue.h"
 
+#include <fcntl.h>
 #include <termios.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+
+#include "ohne/globals.h"
+#include "ohne/ohne.h"
+#include "platform/cp437.h"
+#include "platform/dos_fs.h"
+#include "support/files.h"
+#include "support/month_facts.h"
+
+namespace {
+
+// The DOS machine as the session's program finds it: its own file in the
+// current directory, which is the session's folder. Month files are written
+// to /dev/null; a directory of their name in the folder cannot be opened.
+class beside_program_view : public dos_view {
+ public:
+  explicit beside_program_view(const std::filesystem::path& d) : dir_(d), dos_dir_(dos_form(d)) {}
+  char current_drive() const override { return 'C'; }
+  std::string current_dir(char) const override { return dos_dir_.substr(3); }
+  bool find_first(const std::string& path) const override {
+    return upper(path) == upper(dos_dir_ + "\\tepa.exe");
+  }
+  std::string path_variable() const override { return ""; }
+  int open_file(const std::string& path) override {
+    const std::string name = path.substr(path.rfind('\\') + 1);
+    if (std::filesystem::is_directory(dir_ / name)) return -1;
+    return open("/dev/null", O_WRONLY | O_CLOEXEC);
+  }
+  bool write_file(int, const void*, std::size_t) override { return true; }
+  bool close_file(int handle) override { return close(handle) == 0; }
+  void remove_file(int handle) override { close(handle); }
+
+ private:
+  std::filesystem::path dir_;
+  std::string dos_dir_;
+};
+
+std::string scripted;
+std::size_t scripted_at = 0;
+std::vector<console_model>* recorded = nullptr;
+
+int scripted_key() {
+  recorded->push_back(con);
+  if (scripted_at >= scripted.size()) return -1;
+  return static_cast<unsigned char>(scripted[scripted_at++]);
+}
+
+// The terminal's colour index of a DOS colour 0-15, as the program sends it.
+int shown_colour(int dos) {
+  constexpr int ansi_of_dos[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  return (dos & 8) + ansi_of_dos[dos & 7];
+}
+
+// Why the terminal does not show the model, or "" when it does.
+std::string model_mismatch(const pty_session& s, const console_model& m, int top, int left) {
+  const int rows = std::min(s.opt.rows, screen_rows - top);
+  const int cols = std::min(s.opt.cols, screen_cols - left);
+  for (int r = 1; r <= s.opt.rows; ++r) {
+    for (int c = 1; c <= s.opt.cols; ++c) {
+      const std::string got = s.text(r, c, c);
+      std::string want = " ";
+      int fg = colour_default, bg = colour_default;
+      if (r <= rows && c <= cols) {
+        const cell& x = m.cells[r - 1 + top][c - 1 + left];
+        want = std::string(cp437_glyph(x.ch));
+        if (!s.opt.no_color) {
+          fg = shown_colour(x.attr & 0x0F);
+          bg = shown_colour((x.attr >> 4) & 0x07);
+        }
+      } else {
+        fg = s.fg(r, c);  // beyond the screen only the glyph counts
+        bg = s.bg(r, c);
+      }
+      if (got != want || s.fg(r, c) != fg || s.bg(r, c) != bg) {
+        return "row " + std::to_string(r) + " col " + std::to_string(c) + ": \"" + got + "\" fg " +
+               std::to_string(s.fg(r, c)) + " bg " + std::to_string(s.bg(r, c)) + ", expected \"" +
+               want + "\" fg " + std::to_string(fg) + " bg " + std::to_string(bg);
+      }
+    }
+  }
+  const screen_pos want{std::clamp(m.cur_y, 1, screen_rows) - top,
+                        std::clamp(m.cur_x, 1, screen_cols) - left};
+  if (s.cursor() != want) {
+    return "cursor expected at row " + std::to_string(want.row) + " col " +
+           std::to_string(want.col);
+  }
+  return "";
+}
+
+}  // namespace
 
 std::string line(const pty_session& s, int row) {
   std::string t = s.text(row);
@@ -60,8 +152,37 @@ std::string describe(const termios& t) {
          << (std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) != 0 ? "\ncontrol characters differ" : "");
 }
 
-std::string month_file(int month) {
-  return (month < 10 ? "0" : "") + std::to_string(month) + "_24.txt";
+bool screen_has(const pty_session& s, const std::string& text) {
+  for (int row = 1; row <= s.opt.rows; ++row) {
+    if (s.text(row).find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+expected_screens screens_for(const pty_session& s, const std::string& typed) {
+  expected_screens e;
+  const console_hooks hooks = con_hooks;
+  reset_globals();
+  console_reset();
+  con_hooks = console_hooks{};
+  con_hooks.read_key = scripted_key;
+  scripted = typed;
+  scripted_at = 0;
+  recorded = &e.waits;
+  beside_program_view view(s.dir);
+  ohne_main(view);
+  e.last = con;
+  recorded = nullptr;
+  con_hooks = hooks;
+  console_reset();
+  reset_globals();
+  return e;
+}
+
+::testing::AssertionResult shows_model(pty_session& s, const console_model& m, int top, int left) {
+  const bool ok = s.wait_for([&] { return model_mismatch(s, m, top, left).empty(); });
+  return with_screen(ok, s,
+                     "the terminal does not show the model: " + model_mismatch(s, m, top, left));
 }
 
 std::set<std::string> files_beside(const pty_session& s) {

@@ -8,7 +8,9 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
+#include "screen/console.h"
 #include "support/pty_session.h"
 
 inline const char* const separator_prompt =
@@ -30,10 +32,30 @@ std::string line(const pty_session& s, int row);
 // Types the year and RETURN; waits until the ESC prompt stands on `row`.
 ::testing::AssertionResult at_esc_prompt(pty_session& s, const std::string& year, int row = 23);
 
-// The name of month `month`'s file for 2024.
-std::string month_file(int month);
 // The names in the program's directory other than the program itself.
 std::set<std::string> files_beside(const pty_session& s);
+
+// Whether some row of the screen holds `text`.
+bool screen_has(const pty_session& s, const std::string& text);
+
+// The screens the program must show for the DOS keys `typed`, computed by
+// running the dialogue in this process on the screen model, with the month
+// files found beside the session's program (made nowhere; a directory of a
+// month file's name in the session's folder fails to open, as it does
+// there). `at(k)` is the model when the program waits for key k (0-based),
+// `last` the model at the end.
+struct expected_screens {
+  std::vector<console_model> waits;
+  console_model last;
+  const console_model& at(std::size_t k) const { return waits.at(k); }
+};
+expected_screens screens_for(const pty_session& s, const std::string& typed);
+
+// Waits until the terminal shows the model through the view whose top-left
+// cell is the model's row top + 1, column left + 1: each cell's glyph and
+// colours, the cursor on the model's cursor; blank beyond the 80 x 25 screen.
+::testing::AssertionResult shows_model(pty_session& s, const console_model& m, int top = 0,
+                                       int left = 0);
 
 // The flag words of terminal modes, for failure messages.
 std::string describe(const termios& t);

@@ -122,8 +122,15 @@ bool keep_group_unorphaned() {
 pty_session::pty_session(pty_options o) : opt(std::move(o)) {
   char tmpl[] = "/tmp/tepa-pty-XXXXXX";
   if (mkdtemp(tmpl) == nullptr) return;
-  dir = tmpl;
+  root = tmpl;
+  dir = root;
   std::error_code ec;
+  // "C:" and the host path with its root slash as a backslash.
+  const int dos_length = 2 + static_cast<int>(root.string().size());
+  if (opt.dos_path_length > dos_length + 1) {
+    dir = root / std::string(static_cast<std::size_t>(opt.dos_path_length - dos_length - 1), 'k');
+    fs::create_directory(dir, ec);
+  }
   fs::copy_file(OHNE_PROGRAM, dir / "tepa.exe", ec);
 
   vt = vterm_new(opt.rows, opt.cols);
@@ -144,7 +151,7 @@ pty_session::~pty_session() {
   if (slave >= 0) close(slave);
   if (vt != nullptr) vterm_free(vt);
   std::error_code ec;
-  if (!dir.empty()) fs::remove_all(dir, ec);
+  if (!root.empty()) fs::remove_all(root, ec);
 }
 
 bool pty_session::start() {
@@ -202,6 +209,8 @@ void pty_session::type(std::string_view bytes) {
     bytes.remove_prefix(static_cast<size_t>(n));
   }
 }
+
+void pty_session::press(VTermKey key) { vterm_keyboard_key(vt, key, VTERM_MOD_NONE); }
 
 bool pty_session::send_signal(int sig) { return pid > 0 && !ended && kill(pid, sig) == 0; }
 

@@ -22,6 +22,9 @@ struct pty_options {
   // Without it the system discards SIGTSTP's stop: the program's parent, this
   // test, is outside the program's session.
   bool job_control = false;
+  // When set, the program lies in a folder below the fresh directory, named
+  // so that the folder's DOS path has this many characters.
+  int dos_path_length = 0;
 };
 
 // Rows and columns count from 1, as on the DOS screen.
@@ -51,6 +54,9 @@ struct pty_session {
 
   // Writes key bytes to the terminal, as typing would.
   void type(std::string_view bytes);
+  // Presses a key on the emulator's keyboard: it sends what the terminal's
+  // modes (the keypad's, for one) make of it.
+  void press(VTermKey key);
   // Sends a signal to the program's process.
   bool send_signal(int sig);
   // Sets the terminal's size, as a terminal window's resize does: the
@@ -100,6 +106,7 @@ struct pty_session {
   termios modes_now() const;
 
   std::filesystem::path dir;
+  std::filesystem::path root;  // the fresh directory; dir or above it
 
   // Internal state.
   pty_options opt;
