@@ -23,5 +23,9 @@ trap stop EXIT
 mkdir -p "$WINEPREFIX"
 wineserver -p
 /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1
+# A second drive, D:, for the tests of drive letters and their directories.
+mkdir -p "$work/d"
+ln -sfn "$work/d" "$WINEPREFIX/dosdevices/d:"
+export OHNE_SECOND_DRIVE=D
 
 ctest --test-dir "$src/build/windows" --output-on-failure -j "$jobs"
