@@ -12,6 +12,17 @@ jobs=${OHNE_JOBS:-4}
 OHNE_TESTS=ON OHNE_JOBS=$jobs "$src/scripts/build-windows.sh" \
   -DCMAKE_CROSSCOMPILING_EMULATOR=/usr/lib/wine/wine64
 
+# The Linux build the Windows program is compared with: the one given, else
+# a program-only build of its own.
+linux_program=${OHNE_LINUX_PROGRAM:-}
+if [ -z "$linux_program" ]; then
+  "$src/scripts/deps.sh"
+  cmake -S "$src" -B "$src/build/linux-reference" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DOHNE_TESTS=OFF >/dev/null
+  cmake --build "$src/build/linux-reference" -j "$jobs" --target tepa >/dev/null
+  linux_program="$src/build/linux-reference/tepa.exe"
+fi
+
 work=$(mktemp -d /tmp/ohne-wine.XXXXXX)
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES=winedbg.exe=d
 unset DISPLAY WAYLAND_DISPLAY
@@ -27,5 +38,21 @@ wineserver -p
 mkdir -p "$work/d"
 ln -sfn "$work/d" "$WINEPREFIX/dosdevices/d:"
 export OHNE_SECOND_DRIVE=D
+
+# What the Linux build writes, one folder per separator length and year
+# (n90_2024): every year at 90 dashes, a few at 0 and at 32767; without a
+# terminal (setsid) and found nowhere, so the files get their bare names.
+ref="$work/reference"
+reference() {
+  local dir="$ref/n$1_$2"
+  mkdir -p "$dir"
+  (cd "$dir" && printf '%s\n%s\n\033' "$1" "$2" |
+    PATH=/usr/bin:/bin setsid -w "$linux_program" >stdout)
+}
+for year in $(seq 1901 2050); do reference 90 "$year"; done
+for dashes in 0 32767; do
+  for year in 1901 1904 2000 2024 2050; do reference "$dashes" "$year"; done
+done
+export OHNE_LINUX_REFERENCE="Z:${ref//\//\\}"
 
 ctest --test-dir "$src/build/windows" --output-on-failure -j "$jobs"
