@@ -39,6 +39,28 @@ std::wstring full_path(const std::wstring& path) {
   return full;
 }
 
+// A full path in the form that has no length limit (\\?\), for the calls
+// that take it: the temporary file's name is longer than the month file's,
+// and may pass MAX_PATH where the month file's path does not.
+std::wstring unlimited(const std::wstring& full) {
+  if (full.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + full.substr(2);
+  return L"\\\\?\\" + full;
+}
+
+// A name for the temporary file beside the month file that no other file
+// has: made with CREATE_NEW, so an existing one is never taken over.
+HANDLE new_temporary(const std::wstring& folder, std::wstring& temp) {
+  static unsigned serial = 0;
+  for (int attempt = 0; attempt < 100; attempt++) {
+    temp = folder + L"~tepa" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+           std::to_wstring(serial++) + L".tmp";
+    const HANDLE h = CreateFileW(unlimited(temp).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return h;
+  }
+  return INVALID_HANDLE_VALUE;
+}
+
 void forget(int handle) { open_files[static_cast<std::size_t>(handle)].reset(); }
 
 }  // namespace
@@ -54,13 +76,13 @@ int win_month_open(const std::string& dos_path) {
   if (slash == std::wstring::npos || slash + 1 == f.target.size()) return -1;
   const std::wstring folder = f.target.substr(0, slash + 1);
 
-  const DWORD attributes = GetFileAttributesW(f.target.c_str());
+  const DWORD attributes = GetFileAttributesW(unlimited(f.target).c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES) {
     if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) return -1;
     // The system matches names without regard to case; the file keeps the
     // spelling it has.
     WIN32_FIND_DATAW found{};
-    const HANDLE search = FindFirstFileW(f.target.c_str(), &found);
+    const HANDLE search = FindFirstFileW(unlimited(f.target).c_str(), &found);
     if (search != INVALID_HANDLE_VALUE) {
       FindClose(search);
       f.target = folder + found.cFileName;
@@ -70,17 +92,9 @@ int win_month_open(const std::string& dos_path) {
   }
 
   // The temporary file lies in the same folder, so moving it into place is
-  // a rename on one volume.
-  wchar_t temp[MAX_PATH + 1] = {};
-  if (folder.size() + 14 > MAX_PATH) return -1;
-  if (GetTempFileNameW(folder.c_str(), L"tep", 0, temp) == 0) return -1;
-  f.temp = temp;
-  f.file = CreateFileW(temp, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                       nullptr);
-  if (f.file == INVALID_HANDLE_VALUE) {
-    DeleteFileW(temp);
-    return -1;
-  }
+  // a rename on one volume. A missing folder fails here.
+  f.file = new_temporary(folder, f.temp);
+  if (f.file == INVALID_HANDLE_VALUE) return -1;
 
   for (std::size_t k = 0; k < open_files.size(); k++) {
     if (!open_files[k]) {
@@ -113,12 +127,12 @@ bool win_month_close(int handle) {
   // file and a stray temporary one, never a cut calendar.
   bool ok = FlushFileBuffers(f->file) != 0;
   ok = CloseHandle(f->file) != 0 && ok;
-  ok = ok && MoveFileExW(f->temp.c_str(), f->target.c_str(),
+  ok = ok && MoveFileExW(unlimited(f->temp).c_str(), unlimited(f->target).c_str(),
                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
   if (!ok) {
-    DeleteFileW(f->temp.c_str());
+    DeleteFileW(unlimited(f->temp).c_str());
   } else if (f->old_attributes != 0) {
-    SetFileAttributesW(f->target.c_str(), f->old_attributes);
+    SetFileAttributesW(unlimited(f->target).c_str(), f->old_attributes);
   }
   forget(handle);
   return ok;
@@ -128,6 +142,6 @@ void win_month_discard(int handle) {
   month_file* f = by_handle(handle);
   if (f == nullptr) return;
   CloseHandle(f->file);
-  DeleteFileW(f->temp.c_str());
+  DeleteFileW(unlimited(f->temp).c_str());
   forget(handle);
 }
