@@ -116,6 +116,27 @@ TEST_F(WinDrives, ProgramIsFoundThroughARelativePathEntryOnAnotherDrive) {
   EXPECT_EQ(slurp(tools() / "01_24.txt"), slurp(fs::path(OHNE_FIXTURES) / "01_24_n90.txt"));
 }
 
+// A folder whose name code page 437 can spell keeps its letters: "ü" is
+// byte 0x81 on the program's side and "ü" again on the system's.
+TEST_F(WinDrives, AFolderNameInCodePage437KeepsItsLetters) {
+  const fs::path gruen = drive.folder / L"Gr\u00fcn";
+  fs::create_directory(gruen);
+  put(gruen / "tepa.exe", "program");
+  fs::current_path(gruen);
+  EXPECT_EQ(host.current_dir(drive.letter), drive.below_root() + "\\Gr\x81n");
+  const env_setting path(L"PATH", gruen.wstring());
+  EXPECT_EQ(host.path_variable(), drive.dos() + "\\Gr\x81n");
+
+  fs::current_path(tmp.path);
+  reset_globals();
+  tabellen_fuellen();
+  gv.ges_jahr = 2024;
+  gv.ges_zeile = 5;
+  ASSERT_TRUE(monats_datei(2, host)) << gv.g;
+  EXPECT_EQ(gv.g, upper(drive.dos()) + "\\GR\x81N\\02_24.txt");
+  EXPECT_EQ(slurp(gruen / "02_24.txt"), slurp(fs::path(OHNE_FIXTURES) / "02_24_n5.txt"));
+}
+
 // A folder whose name has a character code page 437 lacks (the euro sign) is
 // spelt in its short form; the program finds itself there and writes beside
 // itself.
