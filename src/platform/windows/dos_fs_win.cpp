@@ -8,6 +8,7 @@
 #include "platform/dos_fs.h"
 #include "platform/windows/month_files_win.h"
 #include "platform/windows/wide_text.h"
+#include "platform/windows/win_path.h"
 
 namespace {
 
@@ -29,16 +30,6 @@ bool environment(const wchar_t* name, std::wstring& value) {
   const DWORD got = GetEnvironmentVariableW(name, value.data(), need);
   value.resize(got < need ? got : 0);
   return true;
-}
-
-std::wstring full_path(const std::wstring& path) {
-  const DWORD need = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-  if (need == 0) return {};
-  std::wstring full(need, L'\0');
-  const DWORD got = GetFullPathNameW(path.c_str(), need, full.data(), nullptr);
-  if (got == 0 || got >= need) return {};
-  full.resize(got);
-  return full;
 }
 
 class windows_view final : public dos_view {

@@ -6,6 +6,11 @@
 #include <vector>
 
 #include "platform/windows/wide_text.h"
+#include "platform/windows/win_path.h"
+
+// Every call on a month file and its temporary file takes the path in its
+// unlimited form: the temporary name is longer than the month file's and may
+// pass MAX_PATH where the month file's path does not.
 
 namespace {
 
@@ -28,24 +33,6 @@ month_file* by_handle(int handle) {
 // The attributes a file keeps when it is written anew.
 constexpr DWORD kept_attributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                                   FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-
-std::wstring full_path(const std::wstring& path) {
-  const DWORD need = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-  if (need == 0) return {};
-  std::wstring full(need, L'\0');
-  const DWORD got = GetFullPathNameW(path.c_str(), need, full.data(), nullptr);
-  if (got == 0 || got >= need) return {};
-  full.resize(got);
-  return full;
-}
-
-// A full path in the form that has no length limit (\\?\), for the calls
-// that take it: the temporary file's name is longer than the month file's,
-// and may pass MAX_PATH where the month file's path does not.
-std::wstring unlimited(const std::wstring& full) {
-  if (full.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + full.substr(2);
-  return L"\\\\?\\" + full;
-}
 
 // A name for the temporary file beside the month file that no other file
 // has: made with CREATE_NEW, so an existing one is never taken over.
