@@ -21,6 +21,8 @@ bool is_letter(wchar_t ch) { return (ch >= L'A' && ch <= L'Z') || (ch >= L'a' &&
 // A variable of the process environment into `value`; false when it is not
 // set.
 bool environment(const wchar_t* name, std::wstring& value) {
+  // A variable set to nothing also gives 0, without an error of its own.
+  SetLastError(ERROR_SUCCESS);
   const DWORD need = GetEnvironmentVariableW(name, nullptr, 0);
   if (need == 0) {
     value.clear();
