@@ -16,8 +16,8 @@
 
 #include "platform/cp437.h"
 #include "platform/key_decoder.h"
+#include "platform/posix/signals.h"
 #include "platform/renderer.h"
-#include "platform/signals.h"
 
 namespace {
 
