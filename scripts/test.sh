@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: layout check, the tests with
-# warnings as errors, the same tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and a bounded run of each fuzz target.
+# warnings as errors, the Windows build and its tests under wine, the same
+# tests under AddressSanitizer and UndefinedBehaviorSanitizer, and a bounded
+# run of each fuzz target.
 #   FUZZ_SECONDS  seconds per fuzz target (default 30; 0 leaves fuzzing out)
 set -euo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
@@ -17,6 +18,9 @@ build="$src/build/test"
 cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOHNE_WERROR=ON >/dev/null
 cmake --build "$build" -j "$jobs"
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
+
+echo "== Windows build and its tests under wine"
+OHNE_JOBS=$jobs OHNE_LINUX_PROGRAM="$build/tepa.exe" "$src/scripts/test-windows.sh"
 
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 san="$src/build/sanitize"

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Builds the Windows program and its tests and runs them under wine: the
+# platform-neutral suites, the Windows file system on real wine drives, and
+# the program end to end against the Linux build's month files and output.
+# The wine prefix is made once per run in a temporary folder and removed at
+# the end; a persistent wine server keeps each start fast; the debugger is
+# off, so a crashing program fails its test.
+set -euo pipefail
+src=$(cd "$(dirname "$0")/.." && pwd)
+jobs=${OHNE_JOBS:-4}
+
+OHNE_TESTS=ON OHNE_JOBS=$jobs "$src/scripts/build-windows.sh" \
+  -DCMAKE_CROSSCOMPILING_EMULATOR=/usr/lib/wine/wine64
+
+# The Linux build the Windows program is compared with: the one given, else
+# a program-only build of its own.
+linux_program=${OHNE_LINUX_PROGRAM:-}
+if [ -z "$linux_program" ]; then
+  "$src/scripts/deps.sh"
+  cmake -S "$src" -B "$src/build/linux-reference" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DOHNE_TESTS=OFF >/dev/null
+  cmake --build "$src/build/linux-reference" -j "$jobs" --target tepa >/dev/null
+  linux_program="$src/build/linux-reference/tepa.exe"
+fi
+
+work=$(mktemp -d /tmp/ohne-wine.XXXXXX)
+export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES=winedbg.exe=d
+unset DISPLAY WAYLAND_DISPLAY
+stop() {
+  wineserver -k 2>/dev/null || true
+  rm -rf "$work"
+}
+trap stop EXIT
+mkdir -p "$WINEPREFIX"
+wineserver -p
+/usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1
+# A second drive, D:, for the tests of drive letters and their directories.
+mkdir -p "$work/d"
+ln -sfn "$work/d" "$WINEPREFIX/dosdevices/d:"
+export OHNE_SECOND_DRIVE=D
+
+# What the Linux build writes, one folder per separator length and year
+# (n90_2024): every year at 90 dashes, a few at 0 and at 32767; without a
+# terminal (setsid) and found nowhere, so the files get their bare names.
+ref="$work/reference"
+reference() {
+  local dir="$ref/n$1_$2"
+  mkdir -p "$dir"
+  (cd "$dir" && printf '%s\n%s\n\033' "$1" "$2" |
+    PATH=/usr/bin:/bin setsid -w "$linux_program" >stdout)
+}
+for year in $(seq 1901 2050); do reference 90 "$year"; done
+for dashes in 0 32767; do
+  for year in 1901 1904 2000 2024 2050; do reference "$dashes" "$year"; done
+done
+export OHNE_LINUX_REFERENCE="Z:${ref//\//\\}"
+
+ctest --test-dir "$src/build/windows" --output-on-failure -j "$jobs"

@@ -1,0 +1,113 @@
+// Windows seen as the DOS machine it descends from: its drives and their
+// current directories, its PATH as it is, existence and letter case left to
+// the system. Text crosses as UTF-16 and is CP437 on the program's side.
+#include <windows.h>
+
+#include <string>
+
+#include "platform/dos_fs.h"
+#include "platform/windows/month_files_win.h"
+#include "platform/windows/wide_text.h"
+
+namespace {
+
+char upper(wchar_t ch) {
+  return ch >= L'a' && ch <= L'z' ? static_cast<char>(ch - L'a' + 'A') : static_cast<char>(ch);
+}
+
+bool is_letter(wchar_t ch) { return (ch >= L'A' && ch <= L'Z') || (ch >= L'a' && ch <= L'z'); }
+
+// A variable of the process environment into `value`; false when it is not
+// set.
+bool environment(const wchar_t* name, std::wstring& value) {
+  const DWORD need = GetEnvironmentVariableW(name, nullptr, 0);
+  if (need == 0) {
+    value.clear();
+    return GetLastError() != ERROR_ENVVAR_NOT_FOUND;
+  }
+  value.assign(need, L'\0');
+  const DWORD got = GetEnvironmentVariableW(name, value.data(), need);
+  value.resize(got < need ? got : 0);
+  return true;
+}
+
+std::wstring full_path(const std::wstring& path) {
+  const DWORD need = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (need == 0) return {};
+  std::wstring full(need, L'\0');
+  const DWORD got = GetFullPathNameW(path.c_str(), need, full.data(), nullptr);
+  if (got == 0 || got >= need) return {};
+  full.resize(got);
+  return full;
+}
+
+class windows_view final : public dos_view {
+ public:
+  // The working directory's drive. A working directory on a network share
+  // (\\server\share) has none; the system drive stands in for it then.
+  char current_drive() const override {
+    const std::wstring cwd = full_path(L".");
+    if (cwd.size() >= 2 && cwd[1] == L':' && is_letter(cwd[0])) return upper(cwd[0]);
+    std::wstring system;
+    if (environment(L"SystemDrive", system) && system.size() >= 2 && is_letter(system[0]))
+      return upper(system[0]);
+    return 'C';
+  }
+
+  // The system keeps a current directory per drive; the full path of the
+  // bare drive "D:" is that directory.
+  std::string current_dir(char drive) const override {
+    const wchar_t spec[3] = {static_cast<wchar_t>(static_cast<unsigned char>(drive)), L':', 0};
+    if (!is_letter(spec[0])) return "";
+    std::string dir = dos_spelling(full_path(spec));
+    // "D:\dir\sub" without the drive and the root's backslash.
+    if (dir.size() < 3 || dir[1] != ':' || dir[2] != '\\') return "";
+    dir.erase(0, 3);
+    while (!dir.empty() && dir.back() == '\\') dir.pop_back();
+    return dir;
+  }
+
+  // Asked of the attributes, not of a directory search: wildcards in a name
+  // match nothing.
+  bool find_first(const std::string& path) const override {
+    if (path.find_first_of("*?") != std::string::npos) return false;
+    return GetFileAttributesW(wide_from_cp437(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+  }
+
+  // PATH as the system has it; only an entry with characters CP437 lacks is
+  // spelt differently, in its short form.
+  std::string path_variable() const override {
+    std::wstring path;
+    if (!environment(L"PATH", path)) return "";
+    std::string dos;
+    std::size_t start = 0;
+    for (;;) {
+      const std::size_t end = path.find(L';', start);
+      const std::wstring entry = path.substr(start, end - start);
+      if (start > 0) dos += ';';
+      dos += dos_spelling(entry);
+      if (end == std::wstring::npos) break;
+      start = end + 1;
+    }
+    return dos;
+  }
+
+  int open_file(const std::string& path) override { return win_month_open(path); }
+  bool write_file(int handle, const void* data, std::size_t n) override {
+    return win_month_write(handle, data, n);
+  }
+  bool close_file(int handle) override { return win_month_close(handle); }
+  void remove_file(int handle) override { win_month_discard(handle); }
+};
+
+}  // namespace
+
+int dos_view::open_file(const std::string&) { return -1; }
+bool dos_view::write_file(int, const void*, std::size_t) { return false; }
+bool dos_view::close_file(int) { return false; }
+void dos_view::remove_file(int) {}
+
+dos_view& host_dos() {
+  static windows_view view;
+  return view;
+}

@@ -1,0 +1,45 @@
+#include "platform/windows/wide_text.h"
+
+#include <windows.h>
+
+#include "platform/cp437.h"
+
+std::wstring wide_from_cp437(std::string_view text) {
+  const std::string utf8 = cp437_to_utf8(text);
+  if (utf8.empty()) return {};
+  const int size = static_cast<int>(utf8.size());
+  const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), n);
+  return wide;
+}
+
+std::string cp437_from_wide(std::wstring_view text, bool& complete) {
+  complete = true;
+  std::string out;
+  out.reserve(text.size());
+  for (wchar_t unit : text) {
+    // A surrogate half is no character of its own: the code page has none.
+    const int b = cp437_from_unicode(static_cast<char32_t>(unit));
+    if (b < 0 || (unit >= 0xD800 && unit <= 0xDFFF)) {
+      out += '?';
+      complete = false;
+    } else {
+      out += static_cast<char>(b);
+    }
+  }
+  return out;
+}
+
+std::string dos_spelling(const std::wstring& host) {
+  bool complete = true;
+  std::string dos = cp437_from_wide(host, complete);
+  if (complete) return dos;
+  const DWORD need = GetShortPathNameW(host.c_str(), nullptr, 0);
+  if (need == 0) return dos;
+  std::wstring short_form(need, L'\0');
+  const DWORD got = GetShortPathNameW(host.c_str(), short_form.data(), need);
+  if (got == 0 || got >= need) return dos;
+  short_form.resize(got);
+  return cp437_from_wide(short_form, complete);
+}

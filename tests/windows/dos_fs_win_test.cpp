@@ -1,0 +1,226 @@
+// The Windows host layer on real drives: drive letters and their current
+// directories, PATH as it is, names of any letter case, and month files
+// written over, cut to length or left as they were.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "calendar/calendar.h"
+#include "monthfile/month_file.h"
+#include "monthfile/program_path.h"
+#include "ohne/globals.h"
+#include "platform/dos_fs.h"
+#include "support/files.h"
+#include "win_place.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::wstring wide(const std::string& ascii) { return {ascii.begin(), ascii.end()}; }
+
+std::string upper(std::string s) {
+  for (char& ch : s) {
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  }
+  return s;
+}
+
+void put(const fs::path& file, const std::string& text) {
+  std::ofstream out(file, std::ios::binary);
+  out << text;
+}
+
+// A folder with work\tools\tepa.exe in it on a second drive, and a
+// temporary folder on the first. The working directory and PATH are put back
+// afterwards.
+class WinDrives : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(drive.letter, 0) << "no second drive";
+    fs::create_directories(tools());
+    put(tools() / "tepa.exe", "program");
+  }
+  fs::path tools() const { return drive.folder / "work" / "tools"; }
+  // A place in the folder on the second drive, as the program spells it.
+  std::string on_drive(const std::string& rest) const { return drive.dos() + "\\" + rest; }
+
+  saved_place place;
+  temp_dir tmp;
+  second_drive drive;
+  dos_view& host = host_dos();
+};
+
+TEST_F(WinDrives, EachDriveKeepsItsOwnCurrentDirectory) {
+  fs::current_path(tmp.path);
+  EXPECT_EQ(host.current_drive(), dos_form(tmp.path).front());
+
+  ASSERT_TRUE(SetCurrentDirectoryW(wide(on_drive("work")).c_str()));
+  EXPECT_EQ(host.current_drive(), drive.letter);
+  const std::string work = drive.below_root() + "\\work";
+  EXPECT_EQ(host.current_dir(drive.letter), work);
+  EXPECT_EQ(host.current_dir(static_cast<char>(drive.letter + 'a' - 'A')), work);
+
+  // Another drive's current directory is the one the system remembers for
+  // it, in the variable "=X:".
+  const env_setting remembered(wide("=" + drive.drive()), wide(on_drive("work\\tools")));
+  fs::current_path(tmp.path);
+  EXPECT_EQ(host.current_dir(drive.letter), work + "\\tools");
+  EXPECT_EQ(host.current_dir('?'), "");
+}
+
+TEST_F(WinDrives, PathIsHandedOverAsItIs) {
+  for (const std::wstring& path :
+       {std::wstring(L"C:\\a b\\bin;d:tools;;.;\\\\server\\share\\x;Z:\\")}) {
+    const env_setting set(L"PATH", path);
+    EXPECT_EQ(host.path_variable(), "C:\\a b\\bin;d:tools;;.;\\\\server\\share\\x;Z:\\");
+  }
+  const env_setting unset(L"PATH", std::nullopt);
+  EXPECT_EQ(host.path_variable(), "");
+}
+
+TEST_F(WinDrives, FindFirstLeavesLetterCaseToTheSystemAndMatchesNoWildcard) {
+  put(tools() / "MiXed.TxT", "x");
+  struct row {
+    std::string path;
+    bool found;
+  };
+  const std::vector<row> rows = {
+      {on_drive("work\\tools\\TEPA.EXE"), true},  {on_drive("WORK/Tools/tepa.exe"), true},
+      {on_drive("work\\tools\\mixed.txt"), true}, {on_drive("work\\tools"), true},
+      {on_drive("work\\tools\\T*.EXE"), false},   {on_drive("work\\tools\\TEPA.EX?"), false},
+      {on_drive("work\\tools\\TEPA.COM"), false}, {on_drive("nodir\\TEPA.EXE"), false},
+  };
+  for (const row& r : rows) EXPECT_EQ(host.find_first(r.path), r.found) << r.path;
+}
+
+// The search as the program runs it: not in the working directory, then
+// PATH, where "X:tools" lies below drive X's current directory.
+TEST_F(WinDrives, ProgramIsFoundThroughARelativePathEntryOnAnotherDrive) {
+  fs::current_path(tmp.path);
+  const env_setting remembered(wide("=" + drive.drive()), wide(on_drive("work")));
+  const env_setting path(L"PATH", wide("Z:\\nonexistent;" + drive.drive() + "tools"));
+  reset_globals();
+  such_programm(host);
+  EXPECT_EQ(gv.p, upper(on_drive("WORK\\TOOLS\\TEPA.EXE")));
+
+  tabellen_fuellen();
+  gv.ges_jahr = 2024;
+  gv.ges_zeile = 90;
+  ASSERT_TRUE(monats_datei(1, host));
+  EXPECT_EQ(gv.g, upper(on_drive("WORK\\TOOLS\\")) + "01_24.txt");
+  EXPECT_EQ(slurp(tools() / "01_24.txt"), slurp(fs::path(OHNE_FIXTURES) / "01_24_n90.txt"));
+}
+
+// A folder whose name has a character code page 437 lacks (the euro sign) is
+// spelt in its short form; the program finds itself there and writes beside
+// itself.
+TEST_F(WinDrives, AFolderNameBeyondCodePage437IsSpeltInItsShortForm) {
+  const fs::path odd = drive.folder / L"Gr\u00fcn\u20ac";
+  fs::create_directory(odd);
+  put(odd / "tepa.exe", "program");
+  fs::current_path(tmp.path);
+  const env_setting path(L"PATH", odd.wstring());
+  const std::string dos = host.path_variable();
+  EXPECT_EQ(dos.find('?'), std::string::npos) << dos;
+  EXPECT_TRUE(host.find_first(dos + "\\tepa.exe")) << dos;
+
+  fs::current_path(odd);
+  const std::string here = host.current_dir(host.current_drive());
+  EXPECT_EQ(here.find('?'), std::string::npos) << here;
+
+  reset_globals();
+  tabellen_fuellen();
+  gv.ges_jahr = 2024;
+  gv.ges_zeile = 5;
+  ASSERT_TRUE(monats_datei(2, host)) << gv.g;
+  EXPECT_EQ(slurp(odd / "02_24.txt"), slurp(fs::path(OHNE_FIXTURES) / "02_24_n5.txt"));
+}
+
+// Month files: written in binary, over an old file of any letter case and
+// cut to length; on a failure the old file stays exactly as it was and no
+// temporary file is left.
+class WinMonthFiles : public WinDrives {
+ protected:
+  // Writes `text` through the view as the program does; whether it stood.
+  bool write(const std::string& dos_path, const std::string& bytes) {
+    const int h = host.open_file(dos_path);
+    if (h < 0) return false;
+    if (!host.write_file(h, bytes.data(), bytes.size())) {
+      host.remove_file(h);
+      return false;
+    }
+    return host.close_file(h);
+  }
+  const std::string text = "line\r\nbare LF\nbare CR\r\x1a end\r\n";
+};
+
+TEST_F(WinMonthFiles, ANewFileGetsTheGivenNameAndTheBytesAsTheyAre) {
+  ASSERT_TRUE(write(on_drive("work\\tools\\New_File.Txt"), text));
+  EXPECT_EQ(slurp(tools() / "New_File.Txt"), text);
+  EXPECT_EQ(names_in(tools()), "New_File.Txt tepa.exe");
+}
+
+TEST_F(WinMonthFiles, AnOldFileOfAnyCaseIsWrittenOverCutToLengthAndKeepsItsName) {
+  put(tools() / "01_24.TXT", std::string(10000, 'x'));
+  ASSERT_TRUE(write(on_drive("work\\tools\\01_24.txt"), text));
+  EXPECT_EQ(names_in(tools()), "01_24.TXT tepa.exe");
+  EXPECT_EQ(slurp(tools() / "01_24.TXT"), text);
+}
+
+TEST_F(WinMonthFiles, AnOldFileKeepsItsAttributes) {
+  const fs::path old = tools() / "02_24.txt";
+  put(old, "old");
+  ASSERT_TRUE(SetFileAttributesW(old.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
+  const DWORD before = GetFileAttributesW(old.c_str());
+  ASSERT_TRUE(before & FILE_ATTRIBUTE_HIDDEN);
+  ASSERT_TRUE(write(on_drive("work\\tools\\02_24.txt"), text));
+  EXPECT_EQ(slurp(old), text);
+  EXPECT_EQ(GetFileAttributesW(old.c_str()), before);
+}
+
+TEST_F(WinMonthFiles, AGivenUpFileLeavesTheOldOneAsItWas) {
+  put(tools() / "03_24.txt", "old text");
+  const int h = host.open_file(on_drive("work\\tools\\03_24.txt"));
+  ASSERT_GE(h, 0);
+  ASSERT_TRUE(host.write_file(h, text.data(), text.size()));
+  host.remove_file(h);
+  EXPECT_EQ(slurp(tools() / "03_24.txt"), "old text");
+  EXPECT_EQ(names_in(tools()), "03_24.txt tepa.exe");
+}
+
+TEST_F(WinMonthFiles, WhatCannotBeOpenedChangesNothing) {
+  fs::create_directory(tools() / "04_24.txt");
+  put(tools() / "05_24.txt", "read only");
+  ASSERT_TRUE(SetFileAttributesW((tools() / "05_24.txt").c_str(), FILE_ATTRIBUTE_READONLY));
+  for (const std::string& path :
+       {on_drive("work\\tools\\04_24.txt"), on_drive("work\\tools\\05_24.txt"),
+        on_drive("work\\nodir\\06_24.txt"), on_drive("work\\tools\\"), on_drive("work\\tools\\NUL"),
+        std::string("Q:\\")}) {
+    EXPECT_LT(host.open_file(path), 0) << path;
+  }
+  EXPECT_EQ(slurp(tools() / "05_24.txt"), "read only");
+  SetFileAttributesW((tools() / "05_24.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
+  EXPECT_EQ(names_in(tools()), "04_24.txt 05_24.txt tepa.exe");
+}
+
+// A file held open by another program that does not let it be replaced
+// (a word processor showing it) cannot be written over: the close fails and
+// the old text stays.
+TEST_F(WinMonthFiles, AFileHeldOpenWithoutSharingStaysAsItWas) {
+  const fs::path held = tools() / "07_24.txt";
+  put(held, "held");
+  const HANDLE other = CreateFileW(held.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(other, INVALID_HANDLE_VALUE);
+  EXPECT_FALSE(write(on_drive("work\\tools\\07_24.txt"), text));
+  CloseHandle(other);
+  EXPECT_EQ(slurp(held), "held");
+  EXPECT_EQ(names_in(tools()), "07_24.txt tepa.exe");
+}
+
+}  // namespace

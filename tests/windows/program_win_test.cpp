@@ -1,0 +1,185 @@
+// The Windows program end to end, started as a user would with piped input:
+// its month files and its redirected output byte for byte the same as the
+// Linux build's, its files beside itself when it is found through PATH, and
+// their paths listed in drive form.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/files.h"
+#include "win_place.h"
+#include "win_run.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::wstring quoted(const fs::path& p) { return L"\"" + p.wstring() + L"\""; }
+
+std::string dialogue(int dashes, int year) {
+  return std::to_string(dashes) + "\n" + std::to_string(year) + "\n\x1b";
+}
+
+std::string month_name(int m, int year) {
+  const int yy = year % 100;
+  std::string name;
+  name += static_cast<char>('0' + m / 10);
+  name += static_cast<char>('0' + m % 10);
+  name += '_';
+  name += static_cast<char>('0' + yy / 10);
+  name += static_cast<char>('0' + yy % 10);
+  return name + ".txt";
+}
+
+// The Linux build's runs, one folder per separator length and year
+// ("n90_2024"), each with its twelve month files and its standard output in
+// "stdout"; made by the Windows test script.
+fs::path reference_root() {
+  char dir[MAX_PATH] = {};
+  const DWORD n = GetEnvironmentVariableA("OHNE_LINUX_REFERENCE", dir, MAX_PATH);
+  return n > 0 && n < MAX_PATH ? fs::path(dir) : fs::path();
+}
+
+struct reference_run {
+  int dashes;
+  int year;
+  fs::path folder;
+};
+
+std::vector<reference_run> reference_runs(int dashes) {
+  std::vector<reference_run> runs;
+  const fs::path root = reference_root();
+  if (root.empty() || !fs::is_directory(root)) return runs;
+  const std::string prefix = "n" + std::to_string(dashes) + "_";
+  for (const auto& e : fs::directory_iterator(root)) {
+    const std::string name = e.path().filename().string();
+    if (name.rfind(prefix, 0) != 0) continue;
+    runs.push_back({dashes, std::stoi(name.substr(prefix.size())), e.path()});
+  }
+  return runs;
+}
+
+// Runs the program by its full path in a fresh folder, found nowhere (no
+// PATH), so the files get their bare names there, as the reference's did.
+void expect_same_as_linux(const reference_run& ref, const std::string& how) {
+  temp_dir here;
+  win_run_options opt;
+  opt.command_line = quoted(OHNE_PROGRAM);
+  opt.cwd = here.path;
+  opt.env[L"PATH"] = std::nullopt;
+  const std::string input = dialogue(ref.dashes, ref.year);
+  if (how == "pipe") {
+    opt.input = input;
+  } else {
+    std::ofstream(here.path / "keys.in", std::ios::binary) << input;
+    opt.in_file = here.path / "keys.in";
+    opt.out_file = here.path / "stdout";
+  }
+  const win_run_result r = win_run(opt);
+  const std::string what =
+      how + " N=" + std::to_string(ref.dashes) + " " + std::to_string(ref.year);
+  ASSERT_TRUE(r.exited) << what;
+  EXPECT_EQ(r.exit_code, 0u) << what;
+  const std::string out = how == "pipe" ? r.out : slurp(here.path / "stdout");
+  EXPECT_EQ(out, slurp(ref.folder / "stdout")) << what;
+  for (int m = 1; m <= 12; m++) {
+    const std::string name = month_name(m, ref.year);
+    const std::string linux_file = slurp(ref.folder / name);
+    ASSERT_FALSE(linux_file.empty()) << what << " " << name;
+    ASSERT_EQ(slurp(here.path / name), linux_file) << what << " " << name;
+  }
+}
+
+class SameAsLinux : public ::testing::TestWithParam<int> {};
+
+TEST_P(SameAsLinux, MonthFilesAndOutputAreByteForByteTheLinuxBuilds) {
+  const std::vector<reference_run> runs = reference_runs(GetParam());
+  ASSERT_FALSE(runs.empty()) << "no Linux reference in OHNE_LINUX_REFERENCE";
+  std::set<int> years;
+  for (const reference_run& ref : runs) {
+    years.insert(ref.year);
+    expect_same_as_linux(ref, "pipe");
+  }
+  if (GetParam() == 90) {
+    // Every year the program accepts.
+    EXPECT_EQ(years.size(), 150u);
+    EXPECT_EQ(*years.begin(), 1901);
+    EXPECT_EQ(*years.rbegin(), 2050);
+  } else {
+    EXPECT_GE(years.size(), 3u);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Dashes, SameAsLinux, ::testing::Values(0, 90, 32767),
+                         [](const ::testing::TestParamInfo<int>& p) {
+                           return "N" + std::to_string(p.param);
+                         });
+
+TEST(SameAsLinuxFromFiles, InputFromAFileAndOutputIntoAFileGiveTheSameBytes) {
+  for (const reference_run& ref : reference_runs(90)) {
+    if (ref.year == 2024 || ref.year == 1901) expect_same_as_linux(ref, "file");
+  }
+}
+
+// Found through PATH from another folder: the files land beside the program
+// on the other drive, none in the working directory, and the list names
+// them in drive form.
+TEST(FoundThroughPath, FilesLandBesideTheProgramAndAreListedInDriveForm) {
+  second_drive drive;
+  ASSERT_NE(drive.letter, 0) << "no second drive";
+  temp_dir elsewhere;
+  const fs::path tools = drive.folder / "tools";
+  fs::create_directory(tools);
+  fs::copy_file(OHNE_PROGRAM, tools / "tepa.exe");
+  const std::wstring folder = drive.folder.wstring();
+  const std::wstring letter = drive.folder.wstring().substr(0, 2);
+
+  struct row {
+    const char* what;
+    std::wstring command;
+    std::optional<std::wstring> path;
+    std::wstring remembered;  // the second drive's current directory
+  };
+  const std::vector<row> rows = {
+      // Typed at the console: the console finds it through PATH as well.
+      {"by name through cmd", L"cmd /c tepa.exe", L"C:\\windows\\system32;" + tools.wstring(),
+       letter + L"\\"},
+      // "D:tools": tools below the second drive's current directory.
+      {"relative PATH entry", quoted(tools / "tepa.exe"), L"Z:\\nonexistent;" + letter + L"tools",
+       folder},
+  };
+  for (const row& r : rows) {
+    for (int m = 1; m <= 12; m++) fs::remove(tools / month_name(m, 2024));
+    win_run_options opt;
+    opt.command_line = r.command;
+    opt.cwd = elsewhere.path;
+    opt.env[L"PATH"] = r.path;
+    opt.env[L"=" + letter] = r.remembered;
+    opt.input = dialogue(90, 2024);
+    const win_run_result run = win_run(opt);
+    ASSERT_TRUE(run.exited) << r.what;
+    EXPECT_EQ(run.exit_code, 0u) << r.what;
+    const std::string listed = dos_form(tools) + "\\";
+    for (int m = 1; m <= 12; m++) {
+      const std::string name = month_name(m, 2024);
+      EXPECT_NE(run.out.find("\r\n " + listed + name), std::string::npos)
+          << r.what << " " << name << "\n"
+          << run.out;
+    }
+    EXPECT_EQ(slurp(tools / "01_24.txt"), slurp(fs::path(OHNE_FIXTURES) / "01_24_n90.txt"))
+        << r.what;
+    EXPECT_EQ(names_in(tools),
+              "01_24.txt 02_24.txt 03_24.txt 04_24.txt 05_24.txt 06_24.txt "
+              "07_24.txt 08_24.txt 09_24.txt 10_24.txt 11_24.txt 12_24.txt "
+              "tepa.exe")
+        << r.what;
+    EXPECT_EQ(names_in(elsewhere.path), "") << r.what;
+  }
+}
+
+}  // namespace
