@@ -56,3 +56,13 @@ done
 export OHNE_LINUX_REFERENCE="Z:${ref//\//\\}"
 
 ctest --test-dir "$src/build/windows" --output-on-failure -j "$jobs"
+
+# The screens on a pseudo-terminal, cell for cell against the Linux build's:
+# a Linux test (it reads the terminal back through libvterm) that runs the
+# Windows program under wine. It needs the Linux build's test program.
+if [ -n "${OHNE_LINUX_TESTS:-}" ]; then
+  OHNE_WINDOWS_PROGRAM="$src/build/windows/tepa.exe" "$OHNE_LINUX_TESTS" \
+    --gtest_filter='WindowsScreensE2E.*'
+else
+  echo "screens under wine left out: OHNE_LINUX_TESTS names no Linux test program" >&2
+fi
