@@ -80,12 +80,16 @@ std::unique_ptr<pty_session> windows_session(pty_options opt = {}, bool probe = 
   return s;
 }
 
-// Starts the Windows program and waits at its first prompt, and a little
-// longer: wine loses keys typed before the program's first console read.
-::testing::AssertionResult windows_at_separator_prompt(pty_session& s) {
-  auto ok = at_separator_prompt(s);
-  s.pump_for(700);
-  return ok;
+// Types the first digit of the separator length at its prompt until the
+// echo shows it: wine loses keys typed before the program's first console
+// read, and under load that read can come well after the prompt is shown.
+// Once one key has arrived, none is lost.
+::testing::AssertionResult first_key(pty_session& s) {
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    s.type("9");
+    if (s.wait_text(21, 68, "9", 1000)) return ::testing::AssertionSuccess();
+  }
+  return with_screen(false, s, "first key never arrived");
 }
 
 // The directory as the program shows it: Linux's drive C: is the root,
@@ -139,11 +143,12 @@ TEST(WindowsScreensE2E, NormalRunMatchesLinuxAtEveryWait) {
   pty_session lin;
   auto win = windows_session();
   ASSERT_TRUE(at_separator_prompt(lin));
-  ASSERT_TRUE(windows_at_separator_prompt(*win));
+  ASSERT_TRUE(at_separator_prompt(*win));
   EXPECT_TRUE(same_screen(lin, *win));
 
   ASSERT_TRUE(at_year_prompt(lin, "90"));
-  ASSERT_TRUE(at_year_prompt(*win, "90"));
+  ASSERT_TRUE(first_key(*win));
+  ASSERT_TRUE(at_year_prompt(*win, "0"));
   EXPECT_TRUE(same_screen(lin, *win));
 
   ASSERT_TRUE(at_esc_prompt(lin, "2024"));
@@ -174,9 +179,10 @@ TEST(WindowsScreensE2E, RangeErrorMatchesLinux) {
     pty_session lin;
     auto win = windows_session();
     ASSERT_TRUE(at_separator_prompt(lin));
-    ASSERT_TRUE(windows_at_separator_prompt(*win));
+    ASSERT_TRUE(at_separator_prompt(*win));
     ASSERT_TRUE(at_year_prompt(lin, "90"));
-    ASSERT_TRUE(at_year_prompt(*win, "90"));
+    ASSERT_TRUE(first_key(*win));
+    ASSERT_TRUE(at_year_prompt(*win, "0"));
     ASSERT_TRUE(at_esc_prompt(lin, year, 7));
     ASSERT_TRUE(at_esc_prompt(*win, year, 7));
     EXPECT_TRUE(same_screen(lin, *win));
@@ -210,9 +216,8 @@ TEST(WindowsScreensE2E, ConsoleGivenBackOnEveryWayOut) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     auto win = windows_session({}, true);
-    ASSERT_TRUE(windows_at_separator_prompt(*win));
-    win->type("9");
-    ASSERT_TRUE(with_screen(win->wait_text(21, 68, "9"), *win, "separator echo"));
+    ASSERT_TRUE(at_separator_prompt(*win));
+    ASSERT_TRUE(first_key(*win));
     win->type(c.key);
     ASSERT_TRUE(with_screen(win->wait_exit(), *win, "probe did not end"));
     auto r = read_report(win->dir / "report.txt");
@@ -232,7 +237,8 @@ TEST(WindowsScreensE2E, NoColorDrawsInTheTerminalsColours) {
   pty_options opt;
   opt.no_color = true;
   auto win = windows_session(opt);
-  ASSERT_TRUE(windows_at_separator_prompt(*win));
+  ASSERT_TRUE(at_separator_prompt(*win));
+  ASSERT_TRUE(first_key(*win));  // its echo is light red with colours
   EXPECT_EQ(win->text(2, 40, 55), " ohne Feiertage ");
   for (int row = 1; row <= screen_rows; ++row) {
     for (int col = 1; col <= screen_cols; ++col) {
@@ -240,7 +246,7 @@ TEST(WindowsScreensE2E, NoColorDrawsInTheTerminalsColours) {
       ASSERT_EQ(win->bg(row, col), colour_default) << "row " << row << " col " << col;
     }
   }
-  win->type("\x1b");
+  win->type("\x03");
   EXPECT_TRUE(win->wait_exit());
 }
 
