@@ -34,6 +34,19 @@ trap stop EXIT
 mkdir -p "$WINEPREFIX"
 wineserver -p
 /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1
+
+# The screens on a pseudo-terminal, cell for cell against the Linux build's:
+# a Linux test (it reads the terminal back through libvterm) that runs the
+# Windows program under wine. It needs the Linux build's test program. It
+# runs first on the fresh prefix: after the tests below had run there,
+# wine's consoles on a terminal took keys seconds late or lost them.
+if [ -n "${OHNE_LINUX_TESTS:-}" ]; then
+  OHNE_WINDOWS_PROGRAM="$src/build/windows/tepa.exe" "$OHNE_LINUX_TESTS" \
+    --gtest_filter='WindowsScreensE2E.*'
+else
+  echo "screens under wine left out: OHNE_LINUX_TESTS names no Linux test program" >&2
+fi
+
 # A second drive, D:, for the tests of drive letters and their directories.
 mkdir -p "$work/d"
 ln -sfn "$work/d" "$WINEPREFIX/dosdevices/d:"
@@ -57,12 +70,3 @@ export OHNE_LINUX_REFERENCE="Z:${ref//\//\\}"
 
 ctest --test-dir "$src/build/windows" --output-on-failure -j "$jobs"
 
-# The screens on a pseudo-terminal, cell for cell against the Linux build's:
-# a Linux test (it reads the terminal back through libvterm) that runs the
-# Windows program under wine. It needs the Linux build's test program.
-if [ -n "${OHNE_LINUX_TESTS:-}" ]; then
-  OHNE_WINDOWS_PROGRAM="$src/build/windows/tepa.exe" "$OHNE_LINUX_TESTS" \
-    --gtest_filter='WindowsScreensE2E.*'
-else
-  echo "screens under wine left out: OHNE_LINUX_TESTS names no Linux test program" >&2
-fi
