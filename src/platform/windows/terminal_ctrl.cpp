@@ -27,7 +27,8 @@ BOOL WINAPI on_ctrl(DWORD type) {
     case CTRL_SHUTDOWN_EVENT:
       // The system ends the process once the handler returns: hold it until
       // the main flow has given the console back (the system's own time
-      // limit still applies).
+      // limit still applies). Wine on a terminal has no window to close, so
+      // only Windows itself exercises this.
       ending = true;
       SetEvent(wake);
       WaitForSingleObject(restored, INFINITE);

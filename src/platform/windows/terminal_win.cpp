@@ -259,6 +259,8 @@ void read_console_event() {
     e.control = k.dwControlKeyState;
     for (char b : win_key_bytes(e)) term.keys.push_back(static_cast<unsigned char>(b));
   } else if (rec.EventType == WINDOW_BUFFER_SIZE_EVENT) {
+    // Redrawn whole at the next draw. Wine on a terminal sends no such
+    // event, so only Windows itself exercises this.
     term.resized = true;
   }
 }
