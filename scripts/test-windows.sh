@@ -8,6 +8,8 @@
 #   OHNE_LINUX_PROGRAM  the Linux build's tepa.exe to compare with (default:
 #                       a program-only Linux build of its own)
 #   OHNE_JOBS           parallel build and test jobs (default 4)
+#   OHNE_LINUX_TESTS    the Linux build's ohne_windows_screens, the screens
+#                       on a pseudo-terminal (left out when unset)
 set -euo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${OHNE_JOBS:-4}
@@ -74,6 +76,18 @@ done
 export OHNE_LINUX_REFERENCE="Z:${ref//\//\\}"
 
 wait "$boot"
+
+# The screens on a pseudo-terminal, cell for cell against the Linux build's:
+# a Linux test (it reads the terminal back through libvterm) that runs the
+# Windows program under wine. It runs first on the fresh prefix: after the
+# tests below had run there, wine's consoles on a terminal took keys seconds
+# late or lost them.
+if [ -n "${OHNE_LINUX_TESTS:-}" ]; then
+  OHNE_WINDOWS_PROGRAM="$exe" "$OHNE_LINUX_TESTS" --gtest_filter='WindowsScreensE2E.*'
+else
+  echo "screens under wine left out: OHNE_LINUX_TESTS names no Linux test program" >&2
+fi
+
 # A second drive, D:, for the tests of drive letters and their directories.
 mkdir -p "$work/d"
 ln -sfn "$work/d" "$WINEPREFIX/dosdevices/d:"

@@ -20,7 +20,8 @@ cmake --build "$build" -j "$jobs"
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
 
 echo "== Windows build and its tests under wine"
-OHNE_JOBS=$jobs OHNE_LINUX_PROGRAM="$build/tepa.exe" "$src/scripts/test-windows.sh"
+OHNE_JOBS=$jobs OHNE_LINUX_PROGRAM="$build/tepa.exe" OHNE_LINUX_TESTS="$build/tests/ohne_windows_screens" \
+  "$src/scripts/test-windows.sh"
 
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 san="$src/build/sanitize"
