@@ -17,8 +17,10 @@ wine=/usr/lib/wine/wine64
 
 "$src/scripts/deps.sh" g++-mingw-w64-x86-64-posix wine wine64
 
-# The prefix boots while the programs build: the server first, then
-# wineboot, or later starts crawl or hang.
+# The prefix: the server first, then wineboot, or later starts crawl or
+# hang. It boots once the programs are built: booted on a machine busy
+# building, its consoles on a terminal later took keys seconds late or lost
+# them.
 work=$(mktemp -d /tmp/ohne-wine.XXXXXX)
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES=winedbg.exe=d
 unset DISPLAY WAYLAND_DISPLAY
@@ -29,8 +31,6 @@ stop() {
 trap stop EXIT
 mkdir -p "$WINEPREFIX"
 wineserver -p
-"$wine" wineboot -i >/dev/null 2>&1 </dev/null &
-boot=$!
 
 OHNE_TESTS=ON OHNE_JOBS=$jobs "$src/scripts/build-windows.sh" \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$wine"
@@ -75,7 +75,7 @@ for dashes in 0 32767; do
 done
 export OHNE_LINUX_REFERENCE="Z:${ref//\//\\}"
 
-wait "$boot"
+"$wine" wineboot -i >/dev/null 2>&1 </dev/null
 
 # The screens on a pseudo-terminal, cell for cell against the Linux build's:
 # a Linux test (it reads the terminal back through libvterm) that runs the

@@ -304,3 +304,25 @@ TEST(KeyDecoder, RandomInputGivesOnlyWellFormedKeys) {
 }
 
 }  // namespace
+
+TEST(EscapeDelay, ReadAsCursesProgramsReadEscdelay) {
+  const struct {
+    const char* text;
+    int ms;
+  } cases[] = {
+      {nullptr, 50},
+      {"", 50},
+      {"0", 0},
+      {"25", 25},
+      {"60000", 60000},
+      {"60001", 50},
+      {"-1", 50},
+      {"12ms", 50},
+      {" 30", 30},
+      {"30 ", 50},
+      {"99999999999999999999", 50},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(escape_delay_from(c.text), c.ms) << (c.text ? c.text : "(unset)");
+  }
+}

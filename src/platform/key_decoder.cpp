@@ -1,5 +1,8 @@
 #include "platform/key_decoder.h"
 
+#include <cerrno>
+#include <cstdlib>
+
 #include "platform/cp437.h"
 #include "platform/scan_codes.h"
 
@@ -252,4 +255,13 @@ void key_decoder::utf8_byte(unsigned char b) {
 void key_decoder::extended(int scan) {
   out_.push_back(0);
   out_.push_back(scan);
+}
+
+int escape_delay_from(const char* escdelay) {
+  if (escdelay == nullptr || *escdelay == '\0') return default_escape_delay_ms;
+  char* end = nullptr;
+  errno = 0;
+  const long v = std::strtol(escdelay, &end, 10);
+  if (errno != 0 || *end != '\0' || v < 0 || v > 60000) return default_escape_delay_ms;
+  return static_cast<int>(v);
 }

@@ -15,6 +15,15 @@
 #include <cstddef>
 #include <deque>
 
+// How long a lone ESC waits for the rest of a sequence when nothing says
+// otherwise, in milliseconds.
+constexpr int default_escape_delay_ms = 50;
+
+// The escape delay from the text of ESCDELAY, in milliseconds, as curses
+// programs read it: a whole number up to 60000; anything else, or no text,
+// gives the default.
+int escape_delay_from(const char* escdelay);
+
 class key_decoder {
  public:
   // Feeds one byte from the terminal.

@@ -1,7 +1,5 @@
 #include "support/month_facts.h"
 
-#include <sys/wait.h>
-
 #include <chrono>
 
 std::string month_file_name(int m, const std::string& yy) {
@@ -21,10 +19,6 @@ bool whole_size(std::uintmax_t size, int dashes) {
 bool begins_on_montag(int y, int m) {
   using namespace std::chrono;
   return weekday{sys_days{year{y} / month{static_cast<unsigned>(m)} / 1}} == Monday;
-}
-
-bool ended_normally(const run_result& r) {
-  return r.exited && WIFEXITED(r.status) && WEXITSTATUS(r.status) == 0;
 }
 
 std::string upper(std::string s) {

@@ -1,12 +1,10 @@
-// Facts about month files and runs that several suites check against.
+// Facts about month files and dialogues that several suites check against.
 #pragma once
 
 #include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include "support/run_program.h"
 
 // The file name of month m (1 to 12) of the year ending in the two digits yy,
 // e.g. "03_24.txt".
@@ -20,9 +18,6 @@ bool whole_size(std::uintmax_t size, int dashes);
 // Whether month m of `year` begins on a Montag (from the C++ calendar, not
 // from the program's tables).
 bool begins_on_montag(int year, int m);
-
-// The program ended by itself with status 0.
-bool ended_normally(const run_result& r);
 
 // Letters a to z in upper case; every other byte stays.
 std::string upper(std::string s);

@@ -31,3 +31,6 @@ struct run_options {
 
 // Starts the program in a new session without a controlling terminal.
 run_result run_program(const run_options& opt);
+
+// The program ended by itself with status 0.
+bool ended_normally(const run_result& r);

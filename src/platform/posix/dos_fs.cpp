@@ -277,11 +277,6 @@ class host_view final : public dos_view {
 
 }  // namespace
 
-int dos_view::open_file(const std::string&) { return -1; }
-bool dos_view::write_file(int, const void*, std::size_t) { return false; }
-bool dos_view::close_file(int) { return false; }
-void dos_view::remove_file(int) {}
-
 dos_view& host_dos() {
   static host_view view;
   return view;

@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr int default_escape_delay_ms = 50;
 // How long a pipe's reader gets to take what was written before the screen
 // is painted over its copy, and the moment it gets after that to write it.
 constexpr auto pipe_drain_limit = std::chrono::milliseconds(300);
@@ -77,16 +76,6 @@ bool in_foreground() {
   if (fd < 0) return true;
   const pid_t fg = tcgetpgrp(fd);
   return fg < 0 || fg == getpgrp();
-}
-
-int escape_delay_from_env() {
-  const char* s = std::getenv("ESCDELAY");
-  if (!s || !*s) return default_escape_delay_ms;
-  char* end = nullptr;
-  errno = 0;
-  long v = std::strtol(s, &end, 10);
-  if (errno != 0 || *end != '\0' || v < 0 || v > 60000) return default_escape_delay_ms;
-  return static_cast<int>(v);
 }
 
 // The terminal's size; 80 x 24 when it cannot be told.
@@ -218,7 +207,7 @@ bool active() { return term.started && !term.finished; }
 void terminal_start() {
   if (term.started) return;
   term.started = true;
-  term.escape_delay_ms = escape_delay_from_env();
+  term.escape_delay_ms = escape_delay_from(std::getenv("ESCDELAY"));
   const char* no_colour = std::getenv("NO_COLOR");
   term.opt.colour = !(no_colour && *no_colour);
   // A standard stream that is closed is held by /dev/null, so that no

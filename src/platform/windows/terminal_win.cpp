@@ -29,7 +29,6 @@ namespace {
 
 // The status Windows gives a process ended by Ctrl-C.
 constexpr UINT status_control_c_exit = 0xC000013A;
-constexpr int default_escape_delay_ms = 50;
 // How often a wait on a pipe looks for bytes and for Ctrl-C.
 constexpr DWORD pipe_poll_ms = 10;
 // How long a wait for console input lasts before it counts the events again.
@@ -85,15 +84,6 @@ const std::array<wchar_t, 256>& glyphs() {
     return t;
   }();
   return table;
-}
-
-int escape_delay_from_env() {
-  const char* s = std::getenv("ESCDELAY");
-  if (!s || !*s) return default_escape_delay_ms;
-  char* end = nullptr;
-  long v = std::strtol(s, &end, 10);
-  if (*end != '\0' || v < 0 || v > 60000) return default_escape_delay_ms;
-  return static_cast<int>(v);
 }
 
 bool is_console_out(HANDLE h) {
@@ -313,7 +303,7 @@ void write_all(HANDLE h, std::string_view s) {
 void terminal_start() {
   if (term.started) return;
   term.started = true;
-  term.escape_delay_ms = escape_delay_from_env();
+  term.escape_delay_ms = escape_delay_from(std::getenv("ESCDELAY"));
   const char* no_colour = std::getenv("NO_COLOR");
   term.colour = !(no_colour && *no_colour);
 
