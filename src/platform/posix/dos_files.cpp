@@ -34,21 +34,9 @@ struct pending_file {
   std::string target;
   bool old = false;
   struct stat old_info {};
-  mode_t mode = 0;  // the bits the new file gets
 };
 
 std::map<int, pending_file> pending;
-
-// The bits a file created anew gets: 0666 less the umask. The umask can only
-// be read by setting it, so it is read once.
-mode_t creation_mode() {
-  static const mode_t mode = [] {
-    const mode_t mask = umask(0);
-    umask(mask);
-    return static_cast<mode_t>(0666 & ~mask);
-  }();
-  return mode;
-}
 
 // Where the new text must go for `host`: the file itself, or the file a link
 // leads to. Empty when something other than a regular file stands there, or
@@ -66,6 +54,20 @@ std::string target_of(const std::string& host, bool& old, struct stat& info) {
   if (!S_ISLNK(link_info.st_mode)) return host;
   char resolved[PATH_MAX];
   return realpath(host.c_str(), resolved) != nullptr ? std::string(resolved) : std::string();
+}
+
+// A hidden file beside the month file, of a name no other file has: made
+// with O_EXCL, so an existing file is never taken over. Created with 0666,
+// so the umask gives it the bits of a new file.
+int new_hidden(const std::string& dir, const std::string& suffix, std::string& temp) {
+  static const std::string pid = std::to_string(getpid());
+  static unsigned serial = 0;
+  for (int attempt = 0; attempt < 100; attempt++) {
+    temp = dir + ".neu-" + pid + "-" + std::to_string(serial++) + suffix;
+    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
 }
 
 void give_up(int handle, const pending_file& d) {
@@ -89,16 +91,12 @@ int dos_open(const std::string& dos_path) {
   // A file the user may not write is left alone, as writing over it would be
   // refused too.
   if (d.old && faccessat(AT_FDCWD, d.target.c_str(), W_OK, AT_EACCESS) != 0) return -1;
-  // The old file's bits, or those of a file created anew.
-  d.mode = d.old ? d.old_info.st_mode & 07777 : creation_mode();
 
   // The hidden file lies in the same directory, so the rename cannot cross
   // file systems; its name ends in the month file's own.
   const std::size_t slash = d.target.rfind('/');
   const std::string name = d.target.substr(slash + 1);
-  const std::string suffix = "-" + name;
-  d.temp = d.target.substr(0, slash + 1) + ".neu-XXXXXX" + suffix;
-  const int fd = mkostemps(d.temp.data(), static_cast<int>(suffix.size()), O_CLOEXEC);
+  const int fd = new_hidden(d.target.substr(0, slash + 1), "-" + name, d.temp);
   if (fd < 0) return -1;
   pending[fd] = std::move(d);
   return fd;
@@ -123,12 +121,22 @@ bool dos_close(int handle) {
   pending.erase(it);
 
   if (d.old) {
-    // Only root may give a file away; anyone else's new file stays theirs.
-    [[maybe_unused]] const int given = fchown(handle, d.old_info.st_uid, d.old_info.st_gid);
-  }
-  if (fchmod(handle, d.mode) != 0) {
-    give_up(handle, d);
-    return false;
+    // The new file takes the old one's owner, group and bits where they
+    // differ. Only root may give a file away; anyone else's new file stays
+    // theirs.
+    struct stat now {};
+    if (fstat(handle, &now) != 0) {
+      give_up(handle, d);
+      return false;
+    }
+    if (now.st_uid != d.old_info.st_uid || now.st_gid != d.old_info.st_gid) {
+      [[maybe_unused]] const int given = fchown(handle, d.old_info.st_uid, d.old_info.st_gid);
+    }
+    const mode_t bits = d.old_info.st_mode & 07777;
+    if ((now.st_mode & 07777) != bits && fchmod(handle, bits) != 0) {
+      give_up(handle, d);
+      return false;
+    }
   }
   // close reports a write the file system could not finish after all.
   if (close(handle) != 0 || rename(d.temp.c_str(), d.target.c_str()) != 0) {

@@ -47,6 +47,7 @@ struct terminal_state {
   bool mirror = false;      // plain output goes to a pipe and into the model
   bool out_socket = false;  // that pipe is a socket
   bool piped = false;       // plain output went into the pipe since the last draw
+  std::string plain;        // plain output not yet written to standard output
 };
 
 terminal_state term;
@@ -144,6 +145,17 @@ void let_pipe_drain() {
   poll(nullptr, 0, pipe_write_grace_ms);
 }
 
+// Writes the plain output gathered since the last key wait. Gathering it
+// gives a whole screen's texts one write; nobody waits for them before the
+// program waits for a key or ends. Errors are ignored: a full disk or a
+// closed pipe must not stop the program's dialogue.
+void flush_plain() {
+  if (term.plain.empty()) return;
+  write_all(STDOUT_FILENO, term.plain);
+  term.plain.clear();
+  if (term.mirror) term.piped = true;
+}
+
 void draw(const console_model& m) {
   if (term.tty < 0) return;
   if (term.piped) {
@@ -166,6 +178,7 @@ void draw(const console_model& m) {
 // it is already or the process is in the background, where it must not
 // touch it.
 [[noreturn]] void end_by(int sig, const console_model& m) {
+  flush_plain();
   term.finished = true;
   if (!term.given_back && in_foreground()) give_back(m);
   signals_restore();
@@ -264,6 +277,7 @@ bool terminal_mirrors_stdout() { return term.mirror; }
 
 void terminal_present(const console_model& m) {
   if (!active()) return;
+  flush_plain();
   act_on_signals(m);
   if (!in_foreground()) return;
   take_terminal();
@@ -323,8 +337,8 @@ int terminal_read_key() {
 }
 
 void terminal_plain_out(const char* text, std::size_t n) {
-  // Errors are ignored: a full disk or a closed pipe must not stop the
-  // program's dialogue.
-  write_all(STDOUT_FILENO, cp437_stream_text(std::string_view(text, n)));
-  if (term.mirror) term.piped = true;
+  term.plain += cp437_stream_text(std::string_view(text, n));
+  // Before the terminal is taken, or after it is given back, nothing waits
+  // for a key that would write it.
+  if (!active()) flush_plain();
 }
