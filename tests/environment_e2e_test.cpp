@@ -3,7 +3,6 @@
 // letter case. Each time: where the twelve files land and how
 // the list shows their paths.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <optional>
@@ -11,14 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "support/month_facts.h"
 #include "support/run_program.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-const char* const months[12] = {"01", "02", "03", "04", "05", "06",
-                                "07", "08", "09", "10", "11", "12"};
 
 // Texts of a case are written relative to a fresh directory T:
 // "@" stands for T (its host path, or in a listed path its DOS form), and
@@ -207,22 +204,19 @@ TEST_P(EnvironmentE2E, FilesLandWhereTheListSays) {
     opt.unset_path = true;
   }
   const run_result r = run_program(opt);
-  ASSERT_TRUE(r.exited && WIFEXITED(r.status) && WEXITSTATUS(r.status) == 0)
-      << "status " << r.status << "\n"
-      << r.out;
+  ASSERT_TRUE(ended_normally(r)) << "status " << r.status << "\n" << r.out;
 
   const std::string shown = c.listed.empty() ? "" : resolve(c.listed, t, dos_form(t), 'D', '\\');
   std::string list = " Es sind folgende Text-Monats-Files:";
-  for (const char* m : months) list += "\r\r\n " + shown + m + "_24.txt";
+  for (int m = 1; m <= 12; m++) list += "\r\r\n " + shown + month_file_name(m, "24");
   EXPECT_NE(r.out.find(list + " entstanden!"), std::string::npos) << r.out;
 
   const fs::path lands = t / host(c.lands, t);
   EXPECT_EQ(slurp(lands / "01_24.txt"), slurp(fs::path(OHNE_FIXTURES) / "01_24_n90.txt"));
-  for (const char* m : months) {
-    const fs::path f = lands / (std::string(m) + "_24.txt");
+  for (int m = 1; m <= 12; m++) {
+    const fs::path f = lands / month_file_name(m, "24");
     ASSERT_TRUE(fs::is_regular_file(f)) << f;
-    const auto size = fs::file_size(f);
-    EXPECT_TRUE(size == 1025 + 40 * 90 || size == 1052 + 41 * 90) << f << ": " << size;
+    EXPECT_TRUE(whole_size(fs::file_size(f), 90)) << f << ": " << fs::file_size(f);
   }
   // And nowhere else.
   int made = 0;

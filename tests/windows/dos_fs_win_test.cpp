@@ -15,6 +15,7 @@
 #include "ohne/globals.h"
 #include "platform/dos_fs.h"
 #include "support/files.h"
+#include "support/month_facts.h"
 #include "win_place.h"
 
 namespace fs = std::filesystem;
@@ -22,13 +23,6 @@ namespace fs = std::filesystem;
 namespace {
 
 std::wstring wide(const std::string& ascii) { return {ascii.begin(), ascii.end()}; }
-
-std::string upper(std::string s) {
-  for (char& ch : s) {
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  }
-  return s;
-}
 
 void put(const fs::path& file, const std::string& text) {
   std::ofstream out(file, std::ios::binary);
