@@ -27,6 +27,7 @@ struct fake_terminal {
   bool wrap = true;
   bool cursor_visible = true;
   int bells = 0;
+  int whole_clears = 0;               // ED 2: the whole terminal cleared
   std::string sgr_now;                // "" is the terminal's default
   std::vector<std::string> sgr_sent;  // every SGR's parameters, in order
   std::vector<std::string> errors;
@@ -97,8 +98,13 @@ struct fake_terminal {
       sgr_sent.push_back(params);
       sgr_now = (params == "0" || params.empty()) ? "" : params;
     } else if (final_byte == 'J' && params == "2") {
+      ++whole_clears;
       std::fill(glyph.begin(), glyph.end(), " ");
       std::fill(sgr.begin(), sgr.end(), sgr_now);
+    } else if (final_byte == 'J' && params.empty()) {  // to the end of the screen
+      erase(at(row, col), glyph.size());
+    } else if (final_byte == 'K' && params.empty()) {  // to the end of the line
+      erase(at(row, col), at(row, 0) + static_cast<std::size_t>(cols));
     } else if (params == "?25" && (final_byte == 'l' || final_byte == 'h')) {
       cursor_visible = final_byte == 'h';
     } else if (params == "?7" && (final_byte == 'l' || final_byte == 'h')) {
@@ -107,6 +113,13 @@ struct fake_terminal {
       errors.push_back("unexpected sequence " + params + final_byte);
     }
     return p + 1;
+  }
+
+  void erase(std::size_t from, std::size_t to) {
+    for (std::size_t k = from; k < to; ++k) {
+      glyph[k] = " ";
+      sgr[k] = sgr_now;
+    }
   }
 
   void put(const std::string& g) {
@@ -214,7 +227,7 @@ TEST(Renderer, DosColoursMapToAnsiByColour) {
   EXPECT_EQ(t.sgr_now, "") << "colours are reset after painting";
 }
 
-TEST(Renderer, FullDrawClearsAndShowsEverything) {
+TEST(Renderer, FullDrawShowsEverythingWithoutClearingTheTerminal) {
   console_model m = busy_model();
   for (auto [rows, cols] :
        {std::pair{25, 80}, std::pair{30, 100}, std::pair{24, 80}, std::pair{10, 40}}) {
@@ -222,6 +235,7 @@ TEST(Renderer, FullDrawClearsAndShowsEverything) {
     fake_terminal t(rows, cols);
     // Leftovers of an earlier program on the terminal.
     for (auto& g : t.glyph) g = "#";
+    for (auto& a : t.sgr) a = "0;31;44";
     t.feed(render_frame(nullptr, m, term(rows, cols), 0));
     ASSERT_TRUE(t.errors.empty()) << t.errors[0];
     expect_shows(t, m);
@@ -229,7 +243,10 @@ TEST(Renderer, FullDrawClearsAndShowsEverything) {
       for (int c = 1; c <= cols; ++c)
         if (r > screen_rows || c > screen_cols) {
           ASSERT_EQ(t.glyph_at(r, c), " ") << "beyond the screen is blank";
+          ASSERT_EQ(t.sgr[t.at(r - 1, c - 1)], "") << "in the terminal's own colours";
         }
+    // Some terminals keep a copy of every cleared screen in their scrollback.
+    EXPECT_EQ(t.whole_clears, 0);
     EXPECT_EQ(t.row, 9 - 1);
     EXPECT_EQ(t.col, std::min(12, cols) - 1);
     EXPECT_TRUE(t.cursor_visible);

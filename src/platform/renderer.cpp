@@ -78,6 +78,24 @@ int follow(int first, int at, int size, int whole) {
   return std::clamp(first, 0, whole - size);
 }
 
+// A larger terminal keeps what lies beside and below the 80 x 25 screen
+// blank. That part is erased on its own rather than by clearing the whole
+// terminal, as some terminals keep a copy of every cleared screen in their
+// scrollback, and the screen is drawn whole again at every view move, resume
+// or resize.
+void erase_outside(std::string& out, area a, const render_options& opt) {
+  if (opt.cols > a.cols) {
+    for (int r = 1; r <= a.rows; ++r) {
+      move_to(out, r, a.cols + 1);
+      out += "\x1b[K";
+    }
+  }
+  if (opt.rows > a.rows) {
+    move_to(out, a.rows + 1, 1);
+    out += "\x1b[J";
+  }
+}
+
 bool same_cell(const cell& x, const cell& y, bool colour) {
   return x.ch == y.ch && (!colour || x.attr == y.attr);
 }
@@ -125,7 +143,10 @@ std::string render_frame(const console_model* shown, const console_model& next,
   if (painted) {
     out += hide_cursor;
     out += wrap_off;
-    if (!shown) out += render_clear();
+    if (!shown) {
+      out += sgr_reset;
+      erase_outside(out, a, opt);
+    }
     out += body;
     if (term_attr >= 0) out += sgr_reset;
     out += wrap_on;

@@ -24,7 +24,9 @@ bool follow_cursor(render_options& opt, const console_model& m);
 // The bytes that bring the terminal from showing `shown` to showing `next`:
 // the cells that differ, in runs of equal attribute with one SGR per change,
 // then `bells` BELs, and the cursor shown where next's cursor stands. With
-// `shown` null the terminal is cleared and every cell drawn. The view of the
+// `shown` null every cell of the view is drawn and whatever the terminal
+// shows beside or below the screen erased, without clearing the terminal
+// as a whole (which some terminals copy into their scrollback). The view of the
 // 80 x 25 screen sits at the terminal's top-left, as large as the terminal
 // and at most the screen; nothing makes the terminal scroll. Both models are
 // taken through the same view. Nothing changed and the cursor unmoved: no
