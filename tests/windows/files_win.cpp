@@ -3,10 +3,6 @@
 // layer reads.
 #include <windows.h>
 
-#include <algorithm>
-#include <cctype>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "support/files.h"
@@ -21,24 +17,6 @@ temp_dir::temp_dir() {
                                        std::to_string(serial++));
     if (CreateDirectoryW(candidate.c_str(), nullptr)) path = candidate;
   }
-}
-
-temp_dir::~temp_dir() {
-  std::error_code ec;
-  if (!path.empty()) fs::remove_all(path, ec);
-}
-
-std::string slurp(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string dos_form(const fs::path& dir) {
-  std::string s = dir.string();
-  std::replace(s.begin(), s.end(), '/', '\\');
-  std::transform(s.begin(), s.end(), s.begin(),
-                 [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
-  return s;
 }
 
 saved_place::saved_place() : cwd(fs::current_path()) {

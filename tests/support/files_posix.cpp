@@ -1,0 +1,28 @@
+// The test file helpers on POSIX: temporary directories under /tmp, PATH in
+// the process environment.
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "support/files.h"
+
+namespace fs = std::filesystem;
+
+temp_dir::temp_dir() {
+  char tmpl[] = "/tmp/ohne-test-XXXXXX";
+  if (mkdtemp(tmpl) != nullptr) path = tmpl;
+}
+
+saved_place::saved_place() : cwd(fs::current_path()) {
+  if (const char* p = std::getenv("PATH")) path_env = p;
+}
+
+saved_place::~saved_place() {
+  std::error_code ec;
+  fs::current_path(cwd, ec);
+  if (path_env) {
+    setenv("PATH", path_env->c_str(), 1);
+  } else {
+    unsetenv("PATH");
+  }
+}
