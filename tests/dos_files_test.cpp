@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/dos_fs.h"
+#include "platform/posix/dos_host.h"
 #include "support/files.h"
 
 namespace fs = std::filesystem;

@@ -15,6 +15,7 @@
 
 #include "monthfile/program_path.h"
 #include "ohne/globals.h"
+#include "platform/posix/dos_host.h"
 #include "support/files.h"
 #include "support/month_facts.h"
 

@@ -316,8 +316,15 @@ TEST(SignalsE2E, JobControlShellAfterCtrlZ) {
       from = bar + 1;
     }
     if (c.shell_says != nullptr) {
-      ASSERT_TRUE(with_screen(s.wait_for([&] { return screen_has(s, c.shell_says); }, 3000), s,
-                              "the shell did not report the end"));
+      // The shell tells how a job ended only before a prompt, and only once
+      // it has seen the end: on a busy machine that may be after the prompt
+      // the last command gave, so Enter asks for another.
+      bool told = false;
+      for (int tries = 0; tries < 10 && !told; ++tries) {
+        s.type("\r");
+        told = s.wait_for([&] { return screen_has(s, c.shell_says); }, 500);
+      }
+      ASSERT_TRUE(with_screen(told, s, "the shell did not report the end"));
       EXPECT_FALSE(screen_has(s, "tty output"));
     } else {
       ASSERT_TRUE(shows_model(s, e.at(0)));

@@ -24,6 +24,7 @@
 #include <map>
 
 #include "platform/dos_fs.h"
+#include "platform/posix/dos_host.h"
 
 namespace {
 

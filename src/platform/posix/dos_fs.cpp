@@ -20,6 +20,7 @@
 
 #include "platform/cp437.h"
 #include "platform/dos_names.h"
+#include "platform/posix/dos_host.h"
 
 namespace {
 
