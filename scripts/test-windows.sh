@@ -4,7 +4,10 @@
 # the program end to end against the Linux build's month files and output.
 # The wine prefix is made once per run in a temporary folder and removed at
 # the end; a persistent wine server keeps each start fast; the debugger is
-# off, so a crashing program fails its test.
+# off, so a crashing program fails its test. Wine runs without address
+# randomisation: this wine has no preloader, so a randomly placed heap now
+# and then takes the address wine needs for its shared data, and that start
+# fails at once ("failed to map the shared user data"), about one in 3000.
 #   OHNE_LINUX_PROGRAM  the Linux build's tepa.exe to compare with (default:
 #                       a program-only Linux build of its own)
 #   OHNE_JOBS           parallel build and test jobs (default 4)
@@ -14,6 +17,7 @@ set -euo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${OHNE_JOBS:-4}
 wine=/usr/lib/wine/wine64
+fixed() { setarch "$(uname -m)" --addr-no-randomize "$@"; }
 
 "$src/scripts/deps.sh" g++-mingw-w64-x86-64-posix wine wine64
 
@@ -33,7 +37,7 @@ mkdir -p "$WINEPREFIX"
 wineserver -p
 
 OHNE_TESTS=ON OHNE_JOBS=$jobs "$src/scripts/build-windows.sh" \
-  -DCMAKE_CROSSCOMPILING_EMULATOR="$wine"
+  "-DCMAKE_CROSSCOMPILING_EMULATOR=setarch;$(uname -m);--addr-no-randomize;$wine"
 
 # A console program for x86-64 that loads nothing but Windows' own DLLs.
 exe="$src/build/windows/tepa.exe"
@@ -75,7 +79,7 @@ for dashes in 0 32767; do
 done
 export OHNE_LINUX_REFERENCE="Z:${ref//\//\\}"
 
-"$wine" wineboot -i >/dev/null 2>&1 </dev/null
+fixed "$wine" wineboot -i >/dev/null 2>&1 </dev/null
 
 # The screens on a pseudo-terminal, cell for cell against the Linux build's:
 # a Linux test (it reads the terminal back through libvterm) that runs the
@@ -83,7 +87,7 @@ export OHNE_LINUX_REFERENCE="Z:${ref//\//\\}"
 # tests below had run there, wine's consoles on a terminal took keys seconds
 # late or lost them.
 if [ -n "${OHNE_LINUX_TESTS:-}" ]; then
-  OHNE_WINDOWS_PROGRAM="$exe" "$OHNE_LINUX_TESTS" --gtest_filter='WindowsScreensE2E.*'
+  OHNE_WINDOWS_PROGRAM="$exe" fixed "$OHNE_LINUX_TESTS" --gtest_filter='WindowsScreensE2E.*'
 else
   echo "screens under wine left out: OHNE_LINUX_TESTS names no Linux test program" >&2
 fi
