@@ -107,28 +107,34 @@ fs::path program_dir(const fs::path& work, const std::string& name, int depth) {
   return dir;
 }
 
-// The program, the minimal writer and cp in turn, `rounds` times; then the
-// writer's files are checked byte for byte against the program's.
+// The program, the minimal writer (plain, and writing beside and renaming)
+// and cp in turn, `rounds` times; then the writers' files are checked byte
+// for byte against the program's.
 void time_year(const fs::path& work, int dashes, int rounds) {
   const fs::path prog_dir = program_dir(work, "prog" + std::to_string(dashes), 3);
   const fs::path mini_dir = work / ("mini" + std::to_string(dashes));
+  const fs::path beside_dir = work / ("beside" + std::to_string(dashes));
   const fs::path copy_dir = work / ("copy" + std::to_string(dashes));
   fs::create_directories(mini_dir);
+  fs::create_directories(beside_dir);
   fs::create_directories(copy_dir);
   const std::string input = std::to_string(dashes) + "\r2024\r\x1b";
 
-  std::vector<double> prog, mini, copy;
+  std::vector<double> prog, mini, beside, copy;
   long prog_rss = 0, mini_rss = 0;
   std::vector<std::string> cp = {"cp"};
   for (const auto& f : month_files(prog_dir)) cp.push_back(f);
   cp.push_back(copy_dir.string());
   const std::vector<std::string> writer = {OHNE_MINIMAL_WRITER, std::to_string(dashes), "2024",
                                            mini_dir.string()};
+  const std::vector<std::string> beside_writer = {OHNE_MINIMAL_WRITER, std::to_string(dashes),
+                                                  "2024", beside_dir.string(), "beside"};
   for (int r = 0; r < rounds; r++) {
     const run_stats p = run_timed({(prog_dir / "tepa.exe").string()}, prog_dir, input);
     const run_stats w = run_timed(writer, work, "");
     prog.push_back(p.ms);
     mini.push_back(w.ms);
+    beside.push_back(run_timed(beside_writer, work, "").ms);
     prog_rss = std::max(prog_rss, p.max_rss_kb);
     mini_rss = std::max(mini_rss, w.max_rss_kb);
     copy.push_back(run_timed(cp, work, "").ms);
@@ -136,24 +142,27 @@ void time_year(const fs::path& work, int dashes, int rounds) {
   std::uintmax_t bytes = 0, largest = 0;
   bool same = true;
   const auto mini_files = month_files(mini_dir);
+  const auto beside_files = month_files(beside_dir);
   const auto prog_files = month_files(prog_dir);
   for (std::size_t k = 0; k < prog_files.size(); k++) {
     bytes += fs::file_size(prog_files[k]);
     largest = std::max(largest, fs::file_size(prog_files[k]));
-    same = same && slurp(prog_files[k]) == slurp(mini_files[k]);
+    const std::string text = slurp(prog_files[k]);
+    same = same && text == slurp(mini_files[k]) && text == slurp(beside_files[k]);
   }
   if (!same) {
-    std::fprintf(stderr, "N=%d: the minimal writer's files differ from the program's\n", dashes);
+    std::fprintf(stderr, "N=%d: the minimal writers' files differ from the program's\n", dashes);
     std::exit(1);
   }
-  const double p = median(prog), w = median(mini), c = median(copy);
+  const double p = median(prog), w = median(mini), b = median(beside), c = median(copy);
   const auto mb = [](double n) { return n / (1024 * 1024); };
   std::printf(
-      "| %5d | %8.2f | %8.2f | %8.2f | %4.2f (<= %.2f) | %4.2f | %5.2f | %5.2f | %5.2f (<= %.2f) "
-      "| %5.2f |\n",
-      dashes, p, w, c, p / w, dashes == 90 ? 1.5 : 1.15, p / c, mb(static_cast<double>(bytes)),
-      mb(static_cast<double>(largest)), mb(static_cast<double>(prog_rss) * 1024.0),
-      mb(static_cast<double>(largest)) + 1.5, mb(static_cast<double>(mini_rss) * 1024.0));
+      "| %5d | %8.2f | %8.2f | %8.2f | %8.2f | %4.2f (<= %.2f) | %4.2f | %4.2f | %5.2f | %5.2f "
+      "| %5.2f (<= %.2f) | %5.2f |\n",
+      dashes, p, w, b, c, p / w, dashes == 90 ? 1.5 : 1.15, p / b, p / c,
+      mb(static_cast<double>(bytes)), mb(static_cast<double>(largest)),
+      mb(static_cast<double>(prog_rss) * 1024.0), mb(static_cast<double>(largest)) + 1.5,
+      mb(static_cast<double>(mini_rss) * 1024.0));
 }
 
 // Every system call of one run, counted by strace -c; the program runs from
@@ -320,9 +329,10 @@ int main(int argc, char** argv) {
   std::printf("A year's twelve month files (2024), median of %d interleaved runs each, in ms:\n",
               rounds);
   std::printf(
-      "| N | program ms | minimal writer ms | cp ms | program / writer | program / cp"
-      " | all files MB | largest file MB | program peak memory MB | writer peak memory MB |\n");
-  std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
+      "| N | program ms | minimal writer ms | writer beside ms | cp ms | program / writer"
+      " | program / writer beside | program / cp | all files MB | largest file MB"
+      " | program peak memory MB | writer peak memory MB |\n");
+  std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|\n");
   time_year(work, 90, rounds);
   time_year(work, 32767, rounds);
   count_system_calls(work);

@@ -2,12 +2,15 @@
 // file's bytes in memory (weekdays from the C++ calendar, not from the
 // program's tables) and write them with one open, one write and one close.
 // The benchmark times it beside the program and checks that both wrote the
-// same bytes.
-//   minimal_writer DASHES YEAR DIR
+// same bytes. With "beside", each file is written under a hidden name in
+// the same folder and renamed over the old one, the way the program keeps an
+// old file whole until the new one is: the least that way of writing costs.
+//   minimal_writer DASHES YEAR DIR [beside]
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -61,7 +64,8 @@ void month_text(std::string& out, int y, unsigned m, int dashes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) return 2;
+  if (argc != 4 && argc != 5) return 2;
+  const bool beside = argc == 5 && std::string(argv[4]) == "beside";
   const int dashes = std::atoi(argv[1]);
   const int y = std::atoi(argv[2]);
   const std::string dir = argv[3];
@@ -75,10 +79,13 @@ int main(int argc, char** argv) {
     two_digits(name, static_cast<unsigned>(y));
     name += ".txt";
     month_text(text, y, m, dashes);
-    const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const std::string target = beside ? dir + "/.neu-" + name.substr(dir.size() + 1) : name;
+    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (beside ? O_EXCL : O_TRUNC);
+    const int fd = open(target.c_str(), flags, 0666);
     if (fd < 0) return 1;
     const bool whole = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
     if (close(fd) != 0 || !whole) return 1;
+    if (beside && rename(target.c_str(), name.c_str()) != 0) return 1;
   }
   return 0;
 }
