@@ -17,7 +17,7 @@ set -euo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${OHNE_JOBS:-4}
 wine=/usr/lib/wine/wine64
-fixed() { setarch "$(uname -m)" --addr-no-randomize "$@"; }
+without_aslr() { setarch "$(uname -m)" --addr-no-randomize "$@"; }
 
 "$src/scripts/deps.sh" g++-mingw-w64-x86-64-posix wine wine64
 
@@ -79,7 +79,7 @@ for dashes in 0 32767; do
 done
 export OHNE_LINUX_REFERENCE="Z:${ref//\//\\}"
 
-fixed "$wine" wineboot -i >/dev/null 2>&1 </dev/null
+without_aslr "$wine" wineboot -i >/dev/null 2>&1 </dev/null
 
 # The screens on a pseudo-terminal, cell for cell against the Linux build's:
 # a Linux test (it reads the terminal back through libvterm) that runs the
@@ -87,7 +87,7 @@ fixed "$wine" wineboot -i >/dev/null 2>&1 </dev/null
 # tests below had run there, wine's consoles on a terminal took keys seconds
 # late or lost them.
 if [ -n "${OHNE_LINUX_TESTS:-}" ]; then
-  OHNE_WINDOWS_PROGRAM="$exe" fixed "$OHNE_LINUX_TESTS" --gtest_filter='WindowsScreensE2E.*'
+  OHNE_WINDOWS_PROGRAM="$exe" without_aslr "$OHNE_LINUX_TESTS" --gtest_filter='WindowsScreensE2E.*'
 else
   echo "screens under wine left out: OHNE_LINUX_TESTS names no Linux test program" >&2
 fi
