@@ -14,8 +14,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -275,21 +278,53 @@ TEST(SignalsE2E, ResizeRedrawsTheViewForTheNewSize) {
   EXPECT_TRUE(s.running());
 }
 
+// The first child of a process, or -1.
+pid_t first_child(pid_t parent) {
+  std::ifstream in("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) +
+                   "/children");
+  pid_t child = -1;
+  return in >> child ? child : -1;
+}
+
+// How a process stands, from /proc: 'R', 'S', 'T' (stopped), 'Z' (ended, not
+// yet reaped) and so on, with its wait status once it has ended; 0 when it
+// is gone (reaped).
+struct process_state {
+  char state = 0;
+  int wait_status = 0;
+};
+
+process_state state_of(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(in, line)) return {};
+  // The fields after the command name, which is in parentheses: the state
+  // first, the wait status 50 fields later.
+  std::istringstream rest(line.substr(line.rfind(')') + 2));
+  std::vector<std::string> fields{std::istream_iterator<std::string>(rest),
+                                  std::istream_iterator<std::string>()};
+  process_state st;
+  st.state = fields.empty() ? 0 : fields[0][0];
+  if (fields.size() > 49) st.wait_status = std::stoi(fields[49]);
+  return st;
+}
+
 // A job-control shell's ways with a program it has stopped with Ctrl-Z:
-// `kill %1` (SIGTERM, then SIGCONT) ends it at once by SIGTERM (the shell
-// tells "Terminated" at its next prompt), so does `bg` and then `kill %1`;
-// `fg` brings it back with the screen redrawn.
+// `kill %1` (SIGTERM, then SIGCONT) ends it at once by SIGTERM, so does `bg`
+// and then `kill %1`; `fg` brings it back with the screen redrawn.
 // In the background the program never touches the terminal, which would
-// stop it again ("Stopped (tty output)").
+// stop it again ("Stopped (tty output)"). How the program ended is read from
+// its own process: bash tells "Terminated" only once it has reaped it, and
+// under load it has been seen to reap it only at some later signal.
 TEST(SignalsE2E, JobControlShellAfterCtrlZ) {
   const struct {
     const char* name;
     const char* commands;  // typed one after the other, each with Enter
-    const char* shell_says;
+    bool killed;           // the commands end the program by SIGTERM
   } cases[] = {
-      {"kill", "kill %1|", "Terminated"},
-      {"bg then kill", "bg|kill %1|", "Terminated"},
-      {"fg", "fg", nullptr},
+      {"kill", "kill %1", true},
+      {"bg then kill", "bg|kill %1", true},
+      {"fg", "fg", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -301,6 +336,8 @@ TEST(SignalsE2E, JobControlShellAfterCtrlZ) {
     const expected_screens e = screens_for(s, "");
     s.type("./tepa.exe\r");
     ASSERT_TRUE(shows_model(s, e.at(0)));
+    const pid_t program = first_child(s.pid);
+    ASSERT_GT(program, 0) << "the shell has no child";
     s.type("\x1a");
     ASSERT_TRUE(with_screen(s.wait_for([&] { return screen_has(s, "Stopped"); }), s,
                             "not stopped by Ctrl-Z"));
@@ -315,16 +352,22 @@ TEST(SignalsE2E, JobControlShellAfterCtrlZ) {
       s.pump_for(300);
       from = bar + 1;
     }
-    if (c.shell_says != nullptr) {
-      // The shell tells how a job ended only before a prompt, and only once
-      // it has seen the end: on a busy machine that may be after the prompt
-      // the last command gave, so Enter asks for another.
-      bool told = false;
-      for (int tries = 0; tries < 10 && !told; ++tries) {
-        s.type("\r");
-        told = s.wait_for([&] { return screen_has(s, c.shell_says); }, 500);
+    if (c.killed) {
+      // Ended, not yet reaped: its wait status. Reaped: the shell tells how.
+      process_state st = state_of(program);
+      for (int waited = 0; st.state != 0 && st.state != 'Z' && waited < 5000; waited += 20) {
+        s.pump_for(20);
+        st = state_of(program);
       }
-      ASSERT_TRUE(with_screen(told, s, "the shell did not report the end"));
+      if (st.state == 'Z') {
+        EXPECT_TRUE(WIFSIGNALED(st.wait_status)) << "wait status " << st.wait_status;
+        EXPECT_EQ(WTERMSIG(st.wait_status), SIGTERM);
+      } else {
+        ASSERT_TRUE(with_screen(st.state == 0, s, "the program did not end"));
+        s.type("\r");
+        EXPECT_TRUE(with_screen(s.wait_for([&] { return screen_has(s, "Terminated"); }), s,
+                                "the shell did not tell the end"));
+      }
       EXPECT_FALSE(screen_has(s, "tty output"));
     } else {
       ASSERT_TRUE(shows_model(s, e.at(0)));
