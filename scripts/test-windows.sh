@@ -17,7 +17,8 @@ set -euo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${OHNE_JOBS:-4}
 wine=/usr/lib/wine/wine64
-without_aslr() { setarch "$(uname -m)" --addr-no-randomize "$@"; }
+no_aslr=(setarch "$(uname -m)" --addr-no-randomize)
+without_aslr() { "${no_aslr[@]}" "$@"; }
 
 "$src/scripts/deps.sh" g++-mingw-w64-x86-64-posix wine wine64
 
@@ -37,7 +38,7 @@ mkdir -p "$WINEPREFIX"
 wineserver -p
 
 OHNE_TESTS=ON OHNE_JOBS=$jobs "$src/scripts/build-windows.sh" \
-  "-DCMAKE_CROSSCOMPILING_EMULATOR=setarch;$(uname -m);--addr-no-randomize;$wine"
+  "-DCMAKE_CROSSCOMPILING_EMULATOR=$(IFS=';'; echo "${no_aslr[*]};$wine")"
 
 # A console program for x86-64 that loads nothing but Windows' own DLLs.
 exe="$src/build/windows/tepa.exe"
