@@ -1,0 +1,96 @@
+// How a file is replaced: its new text goes into a temporary file beside it,
+// which is written whole, synced, closed, given the old file's metadata and
+// moved over the old file in one rename. Whatever fails on the way, the old
+// file (or the file a link leads to) is as it was and no temporary file
+// stays. The policy is written once here, over the small primitives each
+// host provides (replace_host); paths are the host's own, UTF-8 on Windows.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What stands at a path, without following a link.
+struct file_facts {
+  enum kind_t { missing, regular, link, other, unknown };
+  kind_t kind = unknown;
+  // A link: whether it belongs to the user running the program or to root,
+  // and the path of what it finally leads to, with that file's kind.
+  bool link_trusted = false;
+  std::string target;
+  kind_t target_kind = unknown;
+  // The regular file's metadata (the link's target for a link): permission
+  // bits or attributes, owner and group, as the host reads them.
+  std::uint32_t bits = 0;
+  std::int64_t owner = -1;
+  std::int64_t group = -1;
+  // Whether the user may write it.
+  bool writable = false;
+};
+
+// The primitives of one host. Each does one system call's worth of work.
+class replace_host {
+ public:
+  virtual ~replace_host() = default;
+  virtual file_facts look(const std::string& path) = 0;
+  // A new file at exactly `path`: fails when anything stands there, never
+  // follows a link; hidden and marked temporary where the host has that, and
+  // removed by the host if the process dies before make_permanent. -1 when
+  // it cannot be made; `exists` tells that the name was taken.
+  virtual int create_exclusive(const std::string& path, bool& exists) = 0;
+  // Writes up to n bytes; how many were taken, or -1 on failure.
+  virtual long long write_some(int handle, const char* data, std::size_t n) = 0;
+  virtual bool sync(int handle) = 0;
+  // The metadata of the old file onto the new one (`bits` as `look` gave
+  // them); the host adds what new content always gets.
+  virtual bool set_bits(int handle, std::uint32_t bits) = 0;
+  // Owner and group; -1 leaves one as it is.
+  virtual bool set_owner(int handle, std::int64_t owner, std::int64_t group) = 0;
+  // Ends the host's removal of the file when the process dies.
+  virtual bool make_permanent(int handle) = 0;
+  virtual bool close(int handle) = 0;
+  enum class moved { done, refused, failed };
+  // Moves `from` over `to`, replacing what is there; `refused` when the file
+  // system does not rename over an existing file.
+  virtual moved rename_over(const std::string& from, const std::string& to) = 0;
+  // Moves `from` to `to`, where nothing may stand.
+  virtual bool rename_new(const std::string& from, const std::string& to) = 0;
+  virtual bool remove(const std::string& path) = 0;
+  // The names in a folder; the running process's id; whether a process runs.
+  virtual std::vector<std::string> names_in(const std::string& folder) = 0;
+  virtual long process_id() = 0;
+  virtual bool process_alive(long pid) = 0;
+};
+
+// The host's primitives.
+replace_host& host_replace();
+
+// A file being replaced; begun by replace_begin.
+struct replacement {
+  int handle = -1;
+  std::string temp;    // the temporary file beside the target
+  std::string target;  // the file that gets the new text
+  bool old = false;    // an old file stands at target
+  file_facts facts;
+};
+
+// Begins replacing the file at `path`: false when no new text may go there
+// (a folder, FIFO, device or socket; a link someone else planted; a file the
+// user may not write; no temporary file can be made beside it).
+bool replace_begin(replace_host& h, const std::string& path, replacement& r);
+// Writes all n bytes; false when the file system took fewer.
+bool replace_write(replace_host& h, replacement& r, const void* data, std::size_t n);
+// Puts the new text in place; false when that failed, and then the old file
+// is as it was and the temporary file gone.
+bool replace_commit(replace_host& h, replacement& r);
+// Gives up the new text; the old file is as it was.
+void replace_abandon(replace_host& h, replacement& r);
+
+// The whole of it at once: `path` gets `bytes`, or stays as it was.
+bool replace_whole(replace_host& h, const std::string& path, std::string_view bytes);
+
+// Removes the temporary files in `folder` that a process no longer running
+// left behind; those of a live process stay.
+void remove_leftovers(replace_host& h, const std::string& folder);
