@@ -231,8 +231,8 @@ TEST(Replace, WhatMayNotBeWrittenIsRefusedUntouched) {
   fake_host h;
   h.put("/home/ann/notizen", old_text);
   h.link("/tmp/cal/01_24.txt", "/home/ann/notizen", false);
-  h.files["/dev/full"].kind = file_facts::other;
-  h.link("/tmp/cal/02_24.txt", "/dev/full");
+  h.files["/srv/geraet"].kind = file_facts::other;
+  h.link("/tmp/cal/02_24.txt", "/srv/geraet");
   h.link("/tmp/cal/03_24.txt", "/tmp/cal/fehlt");
   h.put("/tmp/cal/04_24.txt", old_text);
   h.files["/tmp/cal/04_24.txt"].writable = false;

@@ -26,6 +26,8 @@ file_facts::kind_t kind_of(mode_t mode) {
 
 class posix_replace final : public replace_host {
  public:
+  // Who the process is and its umask are read once: the program changes
+  // neither while it runs.
   posix_replace() : uid_(geteuid()), gid_(getegid()) {
     const mode_t mask = umask(0);
     umask(mask);
@@ -160,11 +162,10 @@ class posix_replace final : public replace_host {
     f.bits = info.st_mode & 07777;
     f.owner = info.st_uid;
     f.group = info.st_gid;
-    // The owner's bits are the owner's whole answer; anyone else may have a
-    // group or an access list on their side, which the system weighs.
-    if (uid_ == 0)
-      f.writable = true;
-    else if (info.st_uid == uid_)
+    // The owner's write bit is the owner's whole answer: a file its owner
+    // made read-only stays as it is. Anyone else may have a group or an
+    // access list on their side, or be root, which the system weighs.
+    if (info.st_uid == uid_)
       f.writable = (info.st_mode & S_IWUSR) != 0;
     else
       f.writable = faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
