@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <string_view>
 #include <utility>
@@ -25,10 +24,14 @@
 namespace {
 
 // The working directory, or empty when it cannot be read (it was removed).
+// getcwd itself, not std::filesystem, whose use brings the C++ locale's
+// start-up into every run.
 std::string working_dir() {
-  std::error_code ec;
-  std::string dir = std::filesystem::current_path(ec).string();
-  return ec ? std::string() : dir;
+  char* dir = getcwd(nullptr, 0);
+  if (dir == nullptr) return "";
+  std::string here = dir;
+  std::free(dir);
+  return here;
 }
 
 // Splits a host or DOS path into its non-empty components.
