@@ -8,6 +8,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/month_facts.h"
@@ -30,6 +31,8 @@ struct env_case {
   std::string lands;                         // where the twelve files must be
   std::string listed;                        // directory part of each listed path; "": bare names
   std::vector<std::string> other_dirs = {};  // further directories, without a program file
+  // Symbolic links made before the run: where the link lies, and its target.
+  std::vector<std::pair<std::string, std::string>> links = {};
 };
 
 void PrintTo(const env_case& c, std::ostream* os) { *os << c.name; }
@@ -178,6 +181,75 @@ std::vector<env_case> cases() {
        "@\\KAL\\X\\"},
       // A twin without the program file does not hide the one that has it.
       {"TwinWithoutTheProgramFile", {"kal"}, "kal", "kal", "/bin", "kal", "@\\KAL\\", {"Kal"}},
+      // Twins on PATH, or a PATH entry that is the working directory's twin:
+      // the program upper-cases both to one text, so the later twin is handed
+      // out as "@\.\kal", and the files land beside the program that ran.
+      {"TwinsOnPathOnlyTheSecondHasTheProgram",
+       {"kal"},
+       "kal",
+       "work",
+       "@/Kal:@/kal",
+       "kal",
+       "@\\.\\KAL\\",
+       {"Kal"}},
+      {"TwinsOnPathBothHaveTheProgram",
+       {"Kal", "kal"},
+       "Kal",
+       "work",
+       "/bin:@/Kal:@/kal",
+       "Kal",
+       "@\\KAL\\"},
+      {"PathEntryIsTheWorkingDirectorysTwin",
+       {"kal"},
+       "kal",
+       "Kal",
+       "/usr/bin::@/kal",
+       "kal",
+       "@\\.\\KAL\\"},
+      {"TwinsInUpperAndMixedCase",
+       {"X/KAL"},
+       "X/KAL",
+       "work",
+       "@/X/Kal:@/X/KAL",
+       "X/KAL",
+       "@\\X\\.\\KAL\\",
+       {"X/Kal"}},
+      // ".." after a link goes up from the link's target, as the system
+      // went when it started the program: lnk/../kal2 is sub/kal2.
+      {"LinkBeforeDotDot",
+       {"kal2", "sub/kal2"},
+       "sub/kal2",
+       "work",
+       "/bin:@/lnk/../kal2",
+       "sub/kal2",
+       "@\\LNK\\..\\KAL2\\",
+       {"sub/deeper"},
+       {{"lnk", "sub/deeper"}}},
+      {"LinkBeforeDotDotInARelativeEntry",
+       {"kal2", "sub/kal2"},
+       "sub/kal2",
+       "",
+       "lnk/../kal2",
+       "sub/kal2",
+       "@\\LNK\\..\\KAL2\\",
+       {"sub/deeper"},
+       {{"lnk", "sub/deeper"}}},
+      // Up to the host's path limit (4096 bytes with the month file's name)
+      // the files land beside the program.
+      {"FolderNearTheHostLimit",
+       {"{4000}"},
+       "{4000}",
+       "{4000}",
+       "/usr/bin:/bin",
+       "{4000}",
+       "@\\{4000}\\"},
+      {"FolderNearTheHostLimitThroughPath",
+       {"{4000}"},
+       "{4000}",
+       "work",
+       "/usr/bin:@/{4000}",
+       "{4000}",
+       "@\\{4000}\\"},
   };
 }
 
@@ -192,6 +264,7 @@ TEST_P(EnvironmentE2E, FilesLandWhereTheListSays) {
     fs::copy_file(OHNE_PROGRAM, t / host(d, t) / "tepa.exe");
   }
   for (const std::string& d : c.other_dirs) fs::create_directories(t / host(d, t));
+  for (const auto& [link, target] : c.links) fs::create_directory_symlink(target, t / link);
   fs::create_directories(t / host(c.cwd, t));
 
   run_options opt;
