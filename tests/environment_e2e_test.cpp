@@ -303,3 +303,45 @@ INSTANTIATE_TEST_SUITE_P(EnvironmentE2E, EnvironmentE2E, ::testing::ValuesIn(cas
                          [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
+
+namespace {
+
+// A shell command in `dir`; $0 is the program file.
+run_result shell(const fs::path& dir, const std::string& command, const std::string& input = "") {
+  run_options opt;
+  opt.program = OHNE_PROGRAM;
+  opt.cwd = dir;
+  opt.wrapper = {"/bin/sh", "-c", command};
+  opt.input = input;
+  return run_program(opt);
+}
+
+// Past the host's path limit no month file can be made: the program, started
+// from a folder some 4400 characters deep (reached step by step with the
+// shell's physical cd, as no single path may be that long), ends the list at
+// once with the failure message,
+// leaves nothing behind and says so in its exit status.
+TEST(EnvironmentE2EDeep, PastTheHostPathLimitTheFilesCannotBeSaved) {
+  temp_dir tmp;
+  const std::string seg(200, 'd');
+  std::string make, down;
+  for (int k = 0; k < 22; k++) {
+    make += "mkdir " + seg + " && cd -P " + seg + " && ";
+    down += "cd -P " + seg + " && ";
+  }
+  const run_result r =
+      shell(tmp.path, make + "cp \"$0\" tepa.exe && exec ./tepa.exe", "90\r2024\r\x1b");
+  EXPECT_TRUE(ended_normally(r, 1)) << "status " << r.status << "\n" << r.out;
+  EXPECT_NE(r.out.find(" Es sind folgende Text-Monats-Files:\r\r\n\r\r\n"), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find(" Monats-Textdatei l\xc3\xa4\xc3\x9f"
+                       "t sich nicht speichern! entstanden!"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.out.find("_24.txt"), std::string::npos) << r.out;
+  EXPECT_EQ(shell(tmp.path, down + "ls -A").out, "tepa.exe\n");
+  // The tree is too deep for a removal by full paths.
+  EXPECT_TRUE(ended_normally(shell(tmp.path, "rm -rf " + seg)));
+}
+
+}  // namespace
