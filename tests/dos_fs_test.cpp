@@ -109,8 +109,13 @@ TEST_F(DosFs, HandedOutPlacesNameExactlyTheirTwin) {
       {"cal", root + "/kal", "\\KAL\\TEPA.EXE", "/kal/tepa.exe"},
       {"cal", root + "/Kal:" + root + "/mid/x", "\\KAL\\TEPA.EXE", "/Kal/tepa.exe"},
       {"cal", root + "/Kal:" + root + "/mid/x", "\\MID\\X\\TEPA.EXE", "/mid/x/tepa.exe"},
-      // PATH, handed out after the working directory, is the more recent.
-      {"kal", root + "/Kal", "\\KAL\\01_24.TXT", "/Kal/01_24.TXT"},
+      // Twins handed out together: the later one is handed out with a "."
+      // before its last component, and either text names its own twin.
+      {"kal", root + "/Kal", "\\KAL\\01_24.TXT", "/kal/01_24.TXT"},
+      {"kal", root + "/Kal", "\\.\\KAL\\01_24.TXT", "/Kal/01_24.TXT"},
+      {"cal", root + "/Kal:" + root + "/kal", "\\KAL\\TEPA.EXE", "/Kal/tepa.exe"},
+      {"cal", root + "/Kal:" + root + "/kal", "\\.\\KAL\\TEPA.EXE", "/kal/tepa.exe"},
+      {"cal", root + "/mid/x:" + root + "/Mid/x", "\\MID\\.\\X\\TEPA.EXE", "/Mid/x/tepa.exe"},
       // Beyond a handed-out place, the first in byte order.
       {"", "/bin", "\\REL\\SUB\\TEPA.EXE", "/rel/Sub/tepa.exe"},
       // A relative entry names its place below the working directory.
@@ -179,6 +184,12 @@ TEST_F(DosFs, PathVariableInDosForm) {
       {"/a:", "C:\\a;."},
       {"/a;b:/c", "C:\\c"},
       {"/", "C:\\"},
+      // Twins that the program's upper-casing would make one are kept apart
+      // by "." components; one folder given twice needs none.
+      {"/k/Kal:/k/kal", "C:\\k\\Kal;C:\\k\\.\\kal"},
+      {"/X/Kal:/X/KAL:/X/kal/", "C:\\X\\Kal;C:\\X\\.\\KAL;C:\\X\\.\\.\\kal\\"},
+      {"/a/b:/a/b:/a/B:/a/b/", "C:\\a\\b;C:\\a\\b;C:\\a\\.\\B;C:\\a\\b\\"},
+      {"/x/A/y:/x/a/y", "C:\\x\\A\\y;C:\\x\\a\\.\\y"},
       {"", "."},
       {std::nullopt, ""},
   };
@@ -189,6 +200,28 @@ TEST_F(DosFs, PathVariableInDosForm) {
       unsetenv("PATH");
     }
     EXPECT_EQ(host_dos().path_variable(), r.dos) << r.host.value_or("(unset)");
+  }
+}
+
+// ".." goes up from where the system's path leads, after a link: with
+// lnk -> sub/deeper, lnk/../kal2 is sub/kal2, through PATH as in any path.
+TEST_F(DosFs, DotDotAfterALinkIsResolvedByTheHost) {
+  for (const char* d : {"sub/deeper", "sub/kal2", "kal2"}) fs::create_directories(root + "/" + d);
+  put(root + "/sub/kal2/tepa.exe", "program");
+  put(root + "/kal2/tepa.exe", "program");
+  fs::create_directory_symlink("sub/deeper", root + "/lnk");
+  EXPECT_EQ(host_path(dos + "\\LNK\\..\\KAL2\\TEPA.EXE"), root + "/sub/kal2/tepa.exe");
+  EXPECT_EQ(host_path(dos + "\\LNK\\..\\..\\KAL2\\TEPA.EXE"), root + "/kal2/tepa.exe");
+  EXPECT_EQ(host_path(dos + "\\NODIR\\..\\KAL2\\TEPA.EXE"), root + "/kal2/tepa.exe");
+
+  for (const std::string& entry : {root + "/lnk/../kal2", std::string("lnk/../kal2")}) {
+    SCOPED_TRACE(entry);
+    ASSERT_EQ(chdir(root.c_str()), 0);
+    setenv("PATH", entry.c_str(), 1);
+    reset_globals();
+    such_programm(host_dos());
+    EXPECT_EQ(gv.p, dos + "\\LNK\\..\\KAL2\\TEPA.EXE");
+    EXPECT_EQ(host_path(gv.p), root + "/sub/kal2/tepa.exe");
   }
 }
 

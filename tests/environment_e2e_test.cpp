@@ -8,6 +8,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/month_facts.h"
@@ -30,6 +31,8 @@ struct env_case {
   std::string lands;                         // where the twelve files must be
   std::string listed;                        // directory part of each listed path; "": bare names
   std::vector<std::string> other_dirs = {};  // further directories, without a program file
+  // Symbolic links made before the run: where the link lies, and its target.
+  std::vector<std::pair<std::string, std::string>> links = {};
 };
 
 void PrintTo(const env_case& c, std::ostream* os) { *os << c.name; }
@@ -178,6 +181,75 @@ std::vector<env_case> cases() {
        "@\\KAL\\X\\"},
       // A twin without the program file does not hide the one that has it.
       {"TwinWithoutTheProgramFile", {"kal"}, "kal", "kal", "/bin", "kal", "@\\KAL\\", {"Kal"}},
+      // Twins on PATH, or a PATH entry that is the working directory's twin:
+      // the program upper-cases both to one text, so the later twin is handed
+      // out as "@\.\kal", and the files land beside the program that ran.
+      {"TwinsOnPathOnlyTheSecondHasTheProgram",
+       {"kal"},
+       "kal",
+       "work",
+       "@/Kal:@/kal",
+       "kal",
+       "@\\.\\KAL\\",
+       {"Kal"}},
+      {"TwinsOnPathBothHaveTheProgram",
+       {"Kal", "kal"},
+       "Kal",
+       "work",
+       "/bin:@/Kal:@/kal",
+       "Kal",
+       "@\\KAL\\"},
+      {"PathEntryIsTheWorkingDirectorysTwin",
+       {"kal"},
+       "kal",
+       "Kal",
+       "/usr/bin::@/kal",
+       "kal",
+       "@\\.\\KAL\\"},
+      {"TwinsInUpperAndMixedCase",
+       {"X/KAL"},
+       "X/KAL",
+       "work",
+       "@/X/Kal:@/X/KAL",
+       "X/KAL",
+       "@\\X\\.\\KAL\\",
+       {"X/Kal"}},
+      // ".." after a link goes up from the link's target, as the system
+      // went when it started the program: lnk/../kal2 is sub/kal2.
+      {"LinkBeforeDotDot",
+       {"kal2", "sub/kal2"},
+       "sub/kal2",
+       "work",
+       "/bin:@/lnk/../kal2",
+       "sub/kal2",
+       "@\\LNK\\..\\KAL2\\",
+       {"sub/deeper"},
+       {{"lnk", "sub/deeper"}}},
+      {"LinkBeforeDotDotInARelativeEntry",
+       {"kal2", "sub/kal2"},
+       "sub/kal2",
+       "",
+       "lnk/../kal2",
+       "sub/kal2",
+       "@\\LNK\\..\\KAL2\\",
+       {"sub/deeper"},
+       {{"lnk", "sub/deeper"}}},
+      // Up to the host's path limit (4096 bytes with the month file's name)
+      // the files land beside the program.
+      {"FolderNearTheHostLimit",
+       {"{4000}"},
+       "{4000}",
+       "{4000}",
+       "/usr/bin:/bin",
+       "{4000}",
+       "@\\{4000}\\"},
+      {"FolderNearTheHostLimitThroughPath",
+       {"{4000}"},
+       "{4000}",
+       "work",
+       "/usr/bin:@/{4000}",
+       "{4000}",
+       "@\\{4000}\\"},
   };
 }
 
@@ -192,6 +264,7 @@ TEST_P(EnvironmentE2E, FilesLandWhereTheListSays) {
     fs::copy_file(OHNE_PROGRAM, t / host(d, t) / "tepa.exe");
   }
   for (const std::string& d : c.other_dirs) fs::create_directories(t / host(d, t));
+  for (const auto& [link, target] : c.links) fs::create_directory_symlink(target, t / link);
   fs::create_directories(t / host(c.cwd, t));
 
   run_options opt;
@@ -228,5 +301,47 @@ TEST_P(EnvironmentE2E, FilesLandWhereTheListSays) {
 
 INSTANTIATE_TEST_SUITE_P(EnvironmentE2E, EnvironmentE2E, ::testing::ValuesIn(cases()),
                          [](const auto& p) { return std::string(p.param.name); });
+
+}  // namespace
+
+namespace {
+
+// A shell command in `dir`; $0 is the program file.
+run_result shell(const fs::path& dir, const std::string& command, const std::string& input = "") {
+  run_options opt;
+  opt.program = OHNE_PROGRAM;
+  opt.cwd = dir;
+  opt.wrapper = {"/bin/sh", "-c", command};
+  opt.input = input;
+  return run_program(opt);
+}
+
+// Past the host's path limit no month file can be made: the program, started
+// from a folder some 4400 characters deep (reached step by step with the
+// shell's physical cd, as no single path may be that long), ends the list at
+// once with the failure message,
+// leaves nothing behind and says so in its exit status.
+TEST(EnvironmentE2EDeep, PastTheHostPathLimitTheFilesCannotBeSaved) {
+  temp_dir tmp;
+  const std::string seg(200, 'd');
+  std::string make, down;
+  for (int k = 0; k < 22; k++) {
+    make += "mkdir " + seg + " && cd -P " + seg + " && ";
+    down += "cd -P " + seg + " && ";
+  }
+  const run_result r =
+      shell(tmp.path, make + "cp \"$0\" tepa.exe && exec ./tepa.exe", "90\r2024\r\x1b");
+  EXPECT_TRUE(ended_normally(r, 1)) << "status " << r.status << "\n" << r.out;
+  EXPECT_NE(r.out.find(" Es sind folgende Text-Monats-Files:\r\r\n\r\r\n"), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find(" Monats-Textdatei l\xc3\xa4\xc3\x9f"
+                       "t sich nicht speichern! entstanden!"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.out.find("_24.txt"), std::string::npos) << r.out;
+  EXPECT_EQ(shell(tmp.path, down + "ls -A").out, "tepa.exe\n");
+  // The tree is too deep for a removal by full paths.
+  EXPECT_TRUE(ended_normally(shell(tmp.path, "rm -rf " + seg)));
+}
 
 }  // namespace

@@ -162,8 +162,9 @@ TEST_P(FaultE2EPlace, ReplacedWholeOrLeftAsItWas) {
   if (fifo_reader >= 0) close(fifo_reader);
   fifo_reader = -1;
 
-  ASSERT_TRUE(ended_normally(r)) << "status " << r.status << ", exited " << r.exited << "\n"
-                                 << r.out;
+  ASSERT_TRUE(ended_normally(r, c.failing_month == 0 ? 0 : 1))
+      << "status " << r.status << ", exited " << r.exited << "\n"
+      << r.out;
   EXPECT_NE(r.out.find("PROGRAMM BEENDEN MIT ESC-TASTE !"), std::string::npos);
   if (c.failing_month == 0) {
     EXPECT_NE(r.out.find(list_of(12, dos_form(t.path), "24") + " entstanden!"), std::string::npos)
@@ -303,7 +304,7 @@ void expect_september_cut_by_size_limit(const fs::path& dir, const fs::path& pro
   opt.input = "300\r2025\r\x1b";
   opt.file_size_limit = static_cast<long long>(month_file_size(wide, true)) - 1;
   const run_result r = run_program(opt);
-  ASSERT_TRUE(ended_normally(r)) << r.out;
+  ASSERT_TRUE(ended_normally(r, 1)) << r.status << "\n" << r.out;
   EXPECT_EQ(listed_before_failure(r.out, dos_form(dir), "25"), 8) << r.out;
   expect_whole(dir, 8, "25", wide);
   september.expect_untouched();
@@ -337,7 +338,7 @@ TEST_F(FaultE2EFullDisk, ATinyFileSystemFillsMidFile) {
   opt.cwd = disk;
   opt.input = "300\r2024\r\x1b";
   const run_result r = run_program(opt);
-  ASSERT_TRUE(ended_normally(r)) << r.out;
+  ASSERT_TRUE(ended_normally(r, 1)) << r.status << "\n" << r.out;
   const int made = listed_before_failure(r.out, dos_form(disk), "24");
   EXPECT_GE(made, 1) << r.out;
   EXPECT_LE(made, 10) << r.out;
@@ -394,7 +395,7 @@ TEST_P(FaultE2EInput, EndsWithoutWaiting) {
       break;
   }
   const run_result r = run_program(opt);
-  ASSERT_TRUE(ended_normally(r)) << r.out;
+  ASSERT_TRUE(ended_normally(r, GetParam().writes_year ? 0 : 2)) << r.status << "\n" << r.out;
   EXPECT_NE(r.out.find("PROGRAMM BEENDEN MIT ESC-TASTE !"), std::string::npos) << r.out;
   if (GetParam().writes_year) {
     expect_whole(t.path, 12, "24", 90);

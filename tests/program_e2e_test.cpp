@@ -10,6 +10,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/month_facts.h"
 #include "support/run_program.h"
@@ -106,7 +107,7 @@ TEST_P(ProgramE2EDialogue, YearDecidesBetweenTwelveFilesAndAMessage) {
   const dialogue_case& c = GetParam();
   program_dir p;
   const run_result r = run_in(p.exe, p.dir.path, c.typed);
-  ASSERT_TRUE(ended_normally(r)) << r.out;
+  ASSERT_TRUE(ended_normally(r, c.refusal != nullptr ? 2 : 0)) << r.status << "\n" << r.out;
   EXPECT_NE(r.out.find("PROGRAMM BEENDEN MIT ESC-TASTE !"), std::string::npos);
   const auto entries = std::distance(fs::directory_iterator(p.dir.path), fs::directory_iterator{});
   if (c.refusal != nullptr) {
@@ -133,6 +134,41 @@ TEST(ProgramE2E, EndOfInputEndsTheYearAndTheEscWait) {
   const run_result r = run_in(p.exe, p.dir.path, "90\r2024");
   ASSERT_TRUE(ended_normally(r)) << r.out;
   EXPECT_EQ(month_files_in(p.dir.path), 12);
+}
+
+// The exit status tells a script how the run ended: 0 all twelve files
+// written, 1 a month file not saved (the files before it stay), 2 the year
+// refused or not read at all.
+TEST(ProgramE2E, ExitStatusSaysHowTheRunEnded) {
+  struct row {
+    const char* what;
+    const char* typed;
+    int blocked_month;  // a directory stands in this month file's place; 0: none
+    int status;
+    int files;  // month files of 2024 made
+  };
+  const std::vector<row> rows = {
+      {"all twelve", "90\r2024\r\x1b", 0, 0, 12},
+      {"all twelve, input ends after the year", "90\r2024", 0, 0, 12},
+      {"first month not saved", "90\r2024\r\x1b", 1, 1, 0},
+      {"May not saved", "90\r2024\r\x1b", 5, 1, 4},
+      {"December not saved", "90\r2024\r\x1b", 12, 1, 11},
+      {"year below the range", "90\r1900\r\x1b", 0, 2, 0},
+      {"year above the range", "90\r2051\r\x1b", 0, 2, 0},
+      {"no number for the year", "90\rzwei\r\x1b", 0, 2, 0},
+      {"input ends before the year", "90\r", 0, 2, 0},
+  };
+  for (const row& c : rows) {
+    SCOPED_TRACE(c.what);
+    program_dir p;
+    if (c.blocked_month != 0)
+      fs::create_directory(p.dir.path / month_file_name(c.blocked_month, "24"));
+    const run_result r = run_in(p.exe, p.dir.path, c.typed);
+    EXPECT_TRUE(r.exited);
+    ASSERT_TRUE(WIFEXITED(r.status)) << r.status;
+    EXPECT_EQ(WEXITSTATUS(r.status), c.status) << r.out;
+    EXPECT_EQ(month_files_in(p.dir.path) - (c.blocked_month != 0), c.files);
+  }
 }
 
 TEST(ProgramE2E, StandardOutputOnAFullDeviceStillWritesTheFiles) {

@@ -288,7 +288,7 @@ TEST(TerminalE2E, ClosedStandardInputEndsLikeAnEmptyOne) {
   ASSERT_TRUE(s.start());
   ASSERT_TRUE(with_screen(s.wait_exit(), s, "program did not end by itself"));
   ASSERT_TRUE(WIFEXITED(s.wait_status()));
-  EXPECT_EQ(WEXITSTATUS(s.wait_status()), 0);
+  EXPECT_EQ(WEXITSTATUS(s.wait_status()), 2);  // no year was read
   EXPECT_TRUE(shows_model(s, e.last));
   EXPECT_TRUE(modes_restored(s));
   EXPECT_TRUE(files_beside(s).empty());

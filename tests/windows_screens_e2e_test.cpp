@@ -207,12 +207,13 @@ TEST(WindowsScreensE2E, ConsoleGivenBackOnEveryWayOut) {
   // and reports the state it finds afterwards. Ctrl-C ends the program as
   // Windows does (STATUS_CONTROL_C_EXIT), the cursor left where the model's
   // stood: after the echo on row 21, or row 15 below the closing screen.
+  // ESC after the separator length leaves the year unread: status 2.
   const struct {
     const char* name;
     const char* key;
     const char* exit_code;
     int row, col;
-  } cases[] = {{"CtrlC", "\x03", "c000013a", 21, 69}, {"Esc", "\x1b", "0", 15, 1}};
+  } cases[] = {{"CtrlC", "\x03", "c000013a", 21, 69}, {"Esc", "\x1b", "2", 15, 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     auto win = windows_session({}, true);

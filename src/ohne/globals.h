@@ -16,7 +16,7 @@ struct globals {
   int16_t ges_monat1 = 0;  // month loop counter
   int16_t sday = 0;        // length of the current month
   int16_t spalte = 0;      // line counter of the open month file
-  int handle = -1;         // host descriptor of the open month file, -1 when none
+  int handle = -1;         // the DOS view's handle of the open month file, -1 when none
 
   // Row and column of the table fills and look-ups; after ta() `i` holds the
   // weekday index (0 Montag to 6 Sonntag).

@@ -15,8 +15,8 @@ int main() {
     con_hooks.plain_into_model = terminal_mirrors_stdout();
   }
 
-  ohne_main(host_dos());
+  const int status = ohne_main(host_dos());
 
   terminal_finish(con);
-  return 0;
+  return status;
 }

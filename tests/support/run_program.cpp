@@ -100,6 +100,6 @@ run_result run_program(const run_options& opt) {
   return r;
 }
 
-bool ended_normally(const run_result& r) {
-  return r.exited && WIFEXITED(r.status) && WEXITSTATUS(r.status) == 0;
+bool ended_normally(const run_result& r, int status) {
+  return r.exited && WIFEXITED(r.status) && WEXITSTATUS(r.status) == status;
 }

@@ -32,5 +32,7 @@ struct run_options {
 // Starts the program in a new session without a controlling terminal.
 run_result run_program(const run_options& opt);
 
-// The program ended by itself with status 0.
-bool ended_normally(const run_result& r);
+// The program ended by itself with exit status `status`: 0 when all twelve
+// month files were written, 1 when one could not be saved, 2 when the year
+// was refused or none was read.
+bool ended_normally(const run_result& r, int status = 0);

@@ -16,6 +16,7 @@
 #include "ohne/globals.h"
 #include "platform/dos_fs.h"
 #include "platform/windows/wide_text.h"
+#include "platform/windows/win_path.h"
 #include "support/files.h"
 #include "support/month_facts.h"
 #include "win_place.h"
@@ -69,11 +70,24 @@ TEST_F(WinDrives, EachDriveKeepsItsOwnCurrentDirectory) {
   EXPECT_EQ(host.current_dir('?'), "");
 }
 
-TEST_F(WinDrives, PathIsHandedOverAsItIs) {
-  for (const std::wstring& path :
-       {std::wstring(L"C:\\a b\\bin;d:tools;;.;\\\\server\\share\\x;Z:\\")}) {
-    const env_setting set(L"PATH", path);
-    EXPECT_EQ(host.path_variable(), "C:\\a b\\bin;d:tools;;.;\\\\server\\share\\x;Z:\\");
+// PATH as the system has it, but for the double quotes the system accepts
+// around an entry (or a part of one); an entry that holds a ';' within its
+// quotes cannot be written in a DOS PATH and is left out.
+TEST_F(WinDrives, PathIsHandedOverAsItIsButForQuotes) {
+  struct row {
+    std::wstring path;
+    std::string dos;
+  };
+  const std::vector<row> rows = {
+      {L"C:\\a b\\bin;d:tools;;.;\\\\server\\share\\x;Z:\\",
+       "C:\\a b\\bin;d:tools;;.;\\\\server\\share\\x;Z:\\"},
+      {L"\"C:\\Program Files\\Kal\";C:\\bin", "C:\\Program Files\\Kal;C:\\bin"},
+      {L"C:\\\"Program Files\"\\Kal;\"\";x", "C:\\Program Files\\Kal;;x"},
+      {L"C:\\a;\"C:\\b;c\";C:\\d", "C:\\a;C:\\d"},
+  };
+  for (const row& r : rows) {
+    const env_setting set(L"PATH", r.path);
+    EXPECT_EQ(host.path_variable(), r.dos);
   }
   const env_setting unset(L"PATH", std::nullopt);
   EXPECT_EQ(host.path_variable(), "");
@@ -156,6 +170,48 @@ TEST_F(WinDrives, AFolderNameBeyondCodePage437IsSpeltInItsShortForm) {
   gv.ges_zeile = 5;
   ASSERT_TRUE(monats_datei(2, host)) << gv.g;
   EXPECT_EQ(slurp(odd / "02_24.txt"), slurp(fs::path(OHNE_FIXTURES) / "02_24_n5.txt"));
+}
+
+// A folder deeper than the usual 260 characters is found, and spelt in its
+// short form where its name needs it, so the program writes beside itself
+// there. Its folders have names of eight letters: their short form is as
+// long, so the path stays deeper than 260 characters in the short form too.
+TEST_F(WinDrives, AFolderDeeperThan260CharactersIsFoundAndWrittenIn) {
+  std::wstring deep = drive.folder.wstring();
+  for (int k = 0; k < 36; k++) {
+    deep += L"\\" + std::wstring(8, L'd');
+    ASSERT_TRUE(CreateDirectoryW(unlimited(deep).c_str(), nullptr));
+  }
+  deep += L"\\Gr\u00fcn\u20ac";
+  ASSERT_TRUE(CreateDirectoryW(unlimited(deep).c_str(), nullptr));
+  ASSERT_GT(deep.size(), 320u);
+  const HANDLE program = CreateFileW(unlimited(deep + L"\\tepa.exe").c_str(), GENERIC_WRITE, 0,
+                                     nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(program, INVALID_HANDLE_VALUE);
+  CloseHandle(program);
+
+  fs::current_path(tmp.path);
+  const env_setting path(L"PATH", L"Z:\\nonexistent;" + deep);
+  const std::string dos = host.path_variable();
+  const std::string entry = dos.substr(dos.find(';') + 1);
+  EXPECT_EQ(entry.find('?'), std::string::npos) << dos;
+  EXPECT_GT(entry.size(), 320u) << entry;
+  EXPECT_TRUE(host.find_first(entry + "\\TEPA.EXE")) << dos;
+
+  reset_globals();
+  tabellen_fuellen();
+  gv.ges_jahr = 2024;
+  gv.ges_zeile = 5;
+  ASSERT_TRUE(monats_datei(2, host)) << gv.g;
+  EXPECT_EQ(gv.p, upper(entry) + "\\TEPA.EXE");
+  EXPECT_EQ(slurp(fs::path(unlimited(deep + L"\\02_24.txt"))),
+            slurp(fs::path(OHNE_FIXTURES) / "02_24_n5.txt"));
+  // Removed here: the folder is deeper than a removal by usual paths reaches.
+  DeleteFileW(unlimited(deep + L"\\02_24.txt").c_str());
+  DeleteFileW(unlimited(deep + L"\\tepa.exe").c_str());
+  for (; deep.size() > drive.folder.wstring().size(); deep.erase(deep.rfind(L'\\'))) {
+    EXPECT_TRUE(RemoveDirectoryW(unlimited(deep).c_str()));
+  }
 }
 
 // Month files: written in binary, over an old file of any letter case and

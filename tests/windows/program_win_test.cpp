@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/windows/win_path.h"
 #include "support/files.h"
 #include "win_place.h"
 #include "win_run.h"
@@ -179,6 +180,99 @@ TEST(FoundThroughPath, FilesLandBesideTheProgramAndAreListedInDriveForm) {
               "tepa.exe")
         << r.what;
     EXPECT_EQ(names_in(elsewhere.path), "") << r.what;
+  }
+}
+
+// Where PATH leads, as Windows reads it: an entry in double quotes (a folder
+// with blanks, as "C:\\Program Files\\..." is) is used without them, and a
+// folder deeper than 260 characters is found. The files land beside the
+// program file found there and are listed in drive form. The program started
+// is the built one: Windows starts no program from so deep a folder, though
+// it keeps one there. (Wine takes such paths in the usual form too, so only
+// Windows itself shows what the unlimited form is for.)
+TEST(FoundThroughPath, QuotedEntriesAndDeepFoldersLeadToTheProgram) {
+  second_drive drive;
+  ASSERT_NE(drive.letter, 0) << "no second drive";
+  const std::wstring base = drive.folder.wstring();
+  std::wstring deep = base;
+  for (int k = 0; k < 6; k++) deep += L"\\" + std::wstring(50, L'd');
+  struct row {
+    const char* what;
+    std::wstring folder;
+    std::wstring path;
+  };
+  const std::vector<row> rows = {
+      {"quoted entry", base + L"\\Meine Kalender",
+       L"Z:\\nonexistent;\"" + base + L"\\Meine Kalender\";C:\\windows"},
+      {"deep folder", deep, L"Z:\\nonexistent;" + deep},
+      {"deep folder, quoted", deep + L"\\Mein Kalender", L"\"" + deep + L"\\Mein Kalender\""},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    temp_dir elsewhere;
+    // Each folder on the way, in the form without a length limit.
+    for (std::size_t at = r.folder.find(L'\\', base.size() + 1);;
+         at = r.folder.find(L'\\', at + 1)) {
+      CreateDirectoryW(unlimited(r.folder.substr(0, at)).c_str(), nullptr);
+      if (at == std::wstring::npos) break;
+    }
+    ASSERT_TRUE(CopyFileW(fs::path(OHNE_PROGRAM).c_str(),
+                          unlimited(r.folder + L"\\tepa.exe").c_str(), FALSE));
+    win_run_options opt;
+    opt.command_line = quoted(OHNE_PROGRAM);
+    opt.cwd = elsewhere.path;
+    opt.env[L"PATH"] = r.path;
+    opt.input = dialogue(90, 2024);
+    const win_run_result run = win_run(opt);
+    ASSERT_TRUE(run.exited);
+    EXPECT_EQ(run.exit_code, 0u) << run.out;
+    const std::string listed = dos_form(fs::path(r.folder)) + "\\";
+    for (int m = 1; m <= 12; m++) {
+      const std::wstring file =
+          unlimited(r.folder + L"\\" + fs::path(month_name(m, 2024)).wstring());
+      EXPECT_NE(run.out.find("\r\n " + listed + month_name(m, 2024)), std::string::npos) << run.out;
+      EXPECT_NE(GetFileAttributesW(file.c_str()), INVALID_FILE_ATTRIBUTES) << m;
+      DeleteFileW(file.c_str());
+    }
+    DeleteFileW(unlimited(r.folder + L"\\tepa.exe").c_str());
+    EXPECT_EQ(names_in(elsewhere.path), "");
+  }
+  // The deep folders are removed here: a removal by usual paths stops short
+  // of them.
+  for (std::wstring dir : {deep + L"\\Mein Kalender", deep}) {
+    for (; dir.size() > base.size(); dir.erase(dir.rfind(L'\\'))) {
+      RemoveDirectoryW(unlimited(dir).c_str());
+    }
+  }
+}
+
+// The exit status says how the run ended: 0 all twelve files written, 1 a
+// month file not saved, 2 the year refused or not read.
+TEST(ExitStatus, SaysHowTheRunEnded) {
+  struct row {
+    const char* what;
+    std::string typed;
+    int blocked_month;  // a folder stands in this month file's place; 0: none
+    DWORD status;
+  };
+  const std::vector<row> rows = {
+      {"all twelve", dialogue(90, 2024), 0, 0},
+      {"May not saved", dialogue(90, 2024), 5, 1},
+      {"year refused", dialogue(90, 1900), 0, 2},
+      {"no year read", "90\nzwei\n\x1b", 0, 2},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    temp_dir here;
+    if (r.blocked_month != 0) fs::create_directory(here.path / month_name(r.blocked_month, 2024));
+    win_run_options opt;
+    opt.command_line = quoted(OHNE_PROGRAM);
+    opt.cwd = here.path;
+    opt.env[L"PATH"] = std::nullopt;
+    opt.input = r.typed;
+    const win_run_result run = win_run(opt);
+    ASSERT_TRUE(run.exited);
+    EXPECT_EQ(run.exit_code, r.status) << run.out;
   }
 }
 

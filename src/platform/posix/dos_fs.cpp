@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <string_view>
 #include <utility>
@@ -25,10 +24,14 @@
 namespace {
 
 // The working directory, or empty when it cannot be read (it was removed).
+// getcwd itself, not std::filesystem, whose use brings the C++ locale's
+// start-up into every run.
 std::string working_dir() {
-  std::error_code ec;
-  std::string dir = std::filesystem::current_path(ec).string();
-  return ec ? std::string() : dir;
+  char* dir = getcwd(nullptr, 0);
+  if (dir == nullptr) return "";
+  std::string here = dir;
+  std::free(dir);
+  return here;
 }
 
 // Splits a host or DOS path into its non-empty components.
@@ -50,18 +53,31 @@ std::string join(const std::vector<std::string>& parts) {
   return path.empty() ? "/" : path;
 }
 
-// A host path's components with "." and ".." taken as DOS takes them: ".."
-// at the root stays at the root.
-std::vector<std::string> normalised(std::string_view host) {
+// ".." after the host path `parts`, as the system takes it: the parent of
+// the directory that path reaches, after every link on the way
+// ("lnk/.." with lnk -> sub/deeper is "sub"). Where the path reaches nothing
+// (it does not exist, or is longer than the host allows), its last component
+// goes, as DOS folds the text. At the root ".." stays at the root.
+void up(std::vector<std::string>& parts) {
+  if (parts.empty()) return;
+  if (char* real = realpath(join(parts).c_str(), nullptr)) {
+    parts = components(real);
+    std::free(real);
+  }
+  if (!parts.empty()) parts.pop_back();
+}
+
+// A host path with "." and ".." resolved as the system resolves them.
+std::string resolved(std::string_view host) {
   std::vector<std::string> parts;
   for (std::string& name : components(host)) {
     if (name == "..") {
-      if (!parts.empty()) parts.pop_back();
+      up(parts);
     } else if (name != ".") {
       parts.push_back(std::move(name));
     }
   }
-  return parts;
+  return join(parts);
 }
 
 // A host directory the view has handed to the program in DOS form: as the
@@ -78,6 +94,37 @@ std::vector<std::string> dos_components(const std::vector<std::string>& host_par
   std::vector<std::string> dos;
   for (const std::string& part : host_parts) dos.push_back(cp437_from_utf8_name(part));
   return dos;
+}
+
+// Whether the program, which upper-cases what it is given, would pass back
+// the same text for two places that are different host directories.
+bool same_text_elsewhere(const given_place& a, const given_place& b) {
+  return a.host != b.host && a.dos.size() == b.dos.size() &&
+         std::equal(a.dos.begin(), a.dos.end(), b.dos.begin(), dos_same_name);
+}
+
+// The places handed out together for one search (the working directory and
+// the PATH entries) each keep their identity in the DOS text itself: a
+// place whose text, upper-cased, is that of another one (the twins "Kal"
+// and "kal", "Kal" and "KAL") gets a "." component before its last one,
+// "C:\X\.\kal", as often as it takes to differ from every place before
+// it. DOS reads the path the same with or without it, and every path the
+// program builds on such a text, in any letter case, leads back to exactly
+// that place. (Telling the twins apart by the order in which the program
+// asks for them would tie the view to the program's way of searching.)
+// `dos_text` is the entry as handed out.
+void keep_apart(given_place& place, std::string& dos_text, const std::vector<given_place>& before) {
+  const auto clash = [&] {
+    return std::any_of(before.begin(), before.end(),
+                       [&](const given_place& b) { return same_text_elsewhere(place, b); });
+  };
+  while (!place.dos.empty() && clash()) {
+    place.dos.insert(place.dos.end() - 1, ".");
+    std::size_t last = dos_text.size();
+    while (last > 0 && dos_text[last - 1] == '\\') last--;
+    const std::size_t cut = last == 0 ? std::string::npos : dos_text.rfind('\\', last - 1);
+    dos_text.insert(cut == std::string::npos ? 0 : cut + 1, ".\\");
+  }
 }
 
 // Keeps the places just handed out in front of the older ones; an older one
@@ -205,7 +252,8 @@ std::string find_entry(const std::string& dir, const std::string& name) {
 // is left out, as it cannot be written in a DOS PATH. A PATH that is set but
 // empty is one empty entry, as POSIX reads it.
 // The view remembers each entry's place, so that the program's candidates
-// for it name exactly that host directory.
+// for it name exactly that host directory; twins are kept apart as
+// keep_apart says.
 std::string dos_path_variable() {
   const char* host = std::getenv("PATH");
   if (host == nullptr) return "";
@@ -213,6 +261,9 @@ std::string dos_path_variable() {
   std::string_view rest = host;
   std::string dos;
   std::vector<given_place> places;
+  // The working directory, handed out with the same search, comes first.
+  std::vector<given_place> before;
+  if (!cwd.empty()) before.push_back({dos_components(components(cwd)), cwd});
   for (;;) {
     const std::size_t colon = rest.find(':');
     std::string_view entry = rest.substr(0, colon);
@@ -224,16 +275,19 @@ std::string dos_path_variable() {
         if (entry.front() == '/') part = "C:";
         for (char ch : cp437_from_utf8_name(entry)) part += ch == '/' ? '\\' : ch;
       }
-      if (!dos.empty()) dos += ';';
-      dos += part;
       // A relative entry starts from the working directory, as the program's
-      // candidate for it does.
+      // candidate for it does; an empty one is ".".
       const bool absolute = !entry.empty() && entry.front() == '/';
       if (absolute || !cwd.empty()) {
-        const std::string whole = absolute ? std::string(entry) : cwd + "/" + std::string(entry);
-        std::vector<std::string> parts = components(whole);
-        places.push_back({dos_components(parts), join(normalised(whole))});
+        const std::string whole =
+            absolute ? std::string(entry) : cwd + "/" + (entry.empty() ? "." : std::string(entry));
+        given_place place{dos_components(components(whole)), resolved(whole)};
+        keep_apart(place, part, before);
+        before.push_back(place);
+        places.push_back(std::move(place));
       }
+      if (!dos.empty()) dos += ';';
+      dos += part;
     }
     if (colon == std::string_view::npos) break;
     rest.remove_prefix(colon + 1);
@@ -311,7 +365,7 @@ std::string host_path(const std::string& dos_path) {
     const std::string& name = names[k];
     if (name == ".") continue;
     if (name == "..") {
-      if (!parts.empty()) parts.pop_back();
+      up(parts);
       continue;
     }
     parts.push_back(find_entry(join(parts), name));

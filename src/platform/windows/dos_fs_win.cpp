@@ -61,26 +61,42 @@ class windows_view final : public dos_view {
   }
 
   // Asked of the attributes, not of a directory search: wildcards in a name
-  // match nothing.
+  // match nothing. The full path goes in its unlimited form, so that a folder
+  // deeper than the usual 260 characters is found too.
   bool find_first(const std::string& path) const override {
     if (path.find_first_of("*?") != std::string::npos) return false;
-    return GetFileAttributesW(wide_from_cp437(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+    const std::wstring full = full_path(wide_from_cp437(path));
+    return !full.empty() && GetFileAttributesW(unlimited(full).c_str()) != INVALID_FILE_ATTRIBUTES;
   }
 
-  // PATH as the system has it; only an entry with characters CP437 lacks is
-  // spelt differently, in its short form.
+  // PATH as the system has it. An entry in double quotes ("C:\Program
+  // Files\Kal", which the system accepts) is used without them; one that
+  // holds a ';' within its quotes cannot be written in a DOS PATH and is left
+  // out. Only an entry with characters CP437 lacks is spelt differently, in
+  // its short form.
   std::string path_variable() const override {
     std::wstring path;
     if (!environment(L"PATH", path)) return "";
     std::string dos;
-    std::size_t start = 0;
-    for (;;) {
-      const std::size_t end = path.find(L';', start);
-      const std::wstring entry = path.substr(start, end - start);
-      if (start > 0) dos += ';';
-      dos += dos_spelling(entry);
-      if (end == std::wstring::npos) break;
-      start = end + 1;
+    bool first = true, quoted = false, has_semicolon = false;
+    std::wstring entry;
+    for (std::size_t k = 0; k <= path.size(); k++) {
+      const bool end = k == path.size();
+      const wchar_t ch = end ? L';' : path[k];
+      if (ch == L'"') {
+        quoted = !quoted;
+      } else if (ch == L';' && (!quoted || end)) {
+        if (!has_semicolon) {
+          if (!first) dos += ';';
+          dos += dos_spelling(entry);
+          first = false;
+        }
+        entry.clear();
+        has_semicolon = false;
+      } else {
+        has_semicolon = has_semicolon || ch == L';';
+        entry += ch;
+      }
     }
     return dos;
   }

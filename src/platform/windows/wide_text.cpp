@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "platform/cp437.h"
+#include "platform/windows/win_path.h"
 
 std::wstring wide_from_cp437(std::string_view text) {
   const std::string utf8 = cp437_to_utf8(text);
@@ -35,13 +36,17 @@ std::string dos_spelling(const std::wstring& host) {
   bool complete = true;
   std::string dos = cp437_from_wide(host, complete);
   if (complete) return dos;
-  const DWORD need = GetShortPathNameW(host.c_str(), nullptr, 0);
+  // A full path is asked in its unlimited form, so that a folder at any depth
+  // has its short form too; the answer comes in that form and goes back to
+  // the usual one.
+  const std::wstring asked = is_full(host) ? unlimited(full_path(host)) : host;
+  const DWORD need = GetShortPathNameW(asked.c_str(), nullptr, 0);
   if (need == 0) return dos;
   std::wstring short_form(need, L'\0');
-  const DWORD got = GetShortPathNameW(host.c_str(), short_form.data(), need);
+  const DWORD got = GetShortPathNameW(asked.c_str(), short_form.data(), need);
   if (got == 0 || got >= need) return dos;
   short_form.resize(got);
-  return cp437_from_wide(short_form, complete);
+  return cp437_from_wide(limited(short_form), complete);
 }
 
 std::string utf8_from_wide(std::wstring_view text) {

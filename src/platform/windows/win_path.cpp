@@ -12,7 +12,27 @@ std::wstring full_path(const std::wstring& path) {
   return full;
 }
 
+namespace {
+
+bool separator(wchar_t ch) { return ch == L'\\' || ch == L'/'; }
+
+bool starts(const std::wstring& path, const wchar_t* prefix) { return path.rfind(prefix, 0) == 0; }
+
+}  // namespace
+
 std::wstring unlimited(const std::wstring& full) {
-  if (full.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + full.substr(2);
+  if (starts(full, L"\\\\?\\") || starts(full, L"\\\\.\\")) return full;
+  if (starts(full, L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);
   return L"\\\\?\\" + full;
+}
+
+std::wstring limited(const std::wstring& path) {
+  if (starts(path, L"\\\\?\\UNC\\")) return L"\\\\" + path.substr(8);
+  if (starts(path, L"\\\\?\\")) return path.substr(4);
+  return path;
+}
+
+bool is_full(const std::wstring& path) {
+  if (path.size() >= 3 && path[1] == L':' && separator(path[2])) return true;
+  return path.size() >= 2 && separator(path[0]) && separator(path[1]);
 }
