@@ -23,6 +23,9 @@ jobs=${OHNE_JOBS:-4}
 
 "$src/scripts/deps.sh" git openssl osslsigncode unzip zip python3 binutils g++-mingw-w64-x86-64-posix
 
+# Dates and sorting read the same whatever the machine's locale; the wine
+# suite gets the locale back, as its file names need its character set.
+caller_locale=${LC_ALL-unset}
 export LC_ALL=C
 work=$(mktemp -d /tmp/ohne-release.XXXXXX)
 trap 'rm -rf "$work"' EXIT
@@ -122,9 +125,11 @@ done
 year=$(TZ=UTC date -d "@$sde" +%Y)
 for program in "${windows_programs[@]}"; do
   exe="$work/windows/$program"
-  headers=$(x86_64-w64-mingw32-objdump -p "$exe")
+  # The time stamp is the commit's: the linker writes none, the stripping
+  # takes SOURCE_DATE_EPOCH.
+  headers=$(TZ=UTC x86_64-w64-mingw32-objdump -p "$exe")
   for want in 'Magic.*PE32+' 'Subsystem.*Windows CUI' 'MajorSubsystemVersion.*\b6$' 'MinorSubsystemVersion.*\b0$' \
-    'MajorOSystemVersion.*\b6$' 'MinorOSystemVersion.*\b0$' 'Time/Date.*1970'; do
+    'MajorOSystemVersion.*\b6$' 'MinorOSystemVersion.*\b0$' "Time/Date.*$(TZ=UTC date -d "@$sde" '+%a %b %e %H:%M:%S %Y')"; do
     grep -qE "$want" <<<"$headers" || fail "$program: no header line matches $want"
   done
   foreign=$(sed -n 's/^\tDLL Name: //p' <<<"$headers" |
@@ -221,4 +226,5 @@ PY
 echo "ok: LIESMICH.txt: UTF-8 with byte-order mark, CR LF"
 
 echo "== the Windows suite under wine, the release's tepa.exe too"
+if [ "$caller_locale" = unset ]; then unset LC_ALL; else LC_ALL=$caller_locale; fi
 OHNE_JOBS=$jobs OHNE_RELEASE_PROGRAMS="$work/windows" "$src/scripts/test-windows.sh"

@@ -102,8 +102,12 @@ if [ -n "${OHNE_LINUX_TESTS:-}" ]; then
   OHNE_WINDOWS_PROGRAM="$exe" without_aslr "$OHNE_LINUX_TESTS" --gtest_filter='WindowsScreensE2E.*'
   if [ -n "$release_exe" ]; then
     echo "the screens of the release's $release_exe"
+    # A fresh server, as for the first run; its first start, which sets up
+    # wine's files in the home folder, happens here and not in a test's
+    # folder.
     wineserver -k
     wineserver -p
+    without_aslr "$wine" cmd /c exit >/dev/null 2>&1 </dev/null
     OHNE_WINDOWS_PROGRAM="$release_exe" without_aslr "$OHNE_LINUX_TESTS" --gtest_filter='WindowsScreensE2E.*'
   fi
 else
