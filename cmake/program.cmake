@@ -62,7 +62,8 @@ function(ohne_program target description)
   configure_file(${PROJECT_SOURCE_DIR}/release/program.rc.in ${rc}.in @ONLY)
   # The file name the program is built under, known only at generation.
   file(GENERATE OUTPUT ${rc} INPUT ${rc}.in)
-  set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS "${OHNE_ICON};${OHNE_MANIFEST}")
+  set_source_files_properties(${rc} TARGET_DIRECTORY ${target} PROPERTIES OBJECT_DEPENDS
+                              "${OHNE_ICON};${OHNE_MANIFEST}")
   target_sources(${target} PRIVATE ${rc})
   add_dependencies(${target} ohne_icon)
 endfunction()
