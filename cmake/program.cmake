@@ -69,8 +69,8 @@ function(ohne_program target description)
 endfunction()
 
 # Once the whole project is read: the companion program gets the same, where
-# the project has it, and programs.txt in the build folder lists the file
-# names of every program, one a line, for the release to pack.
+# the project has it, and programs.txt in the build folder lists the program
+# files, one full path a line, for the release to pack.
 function(ohne_programs_done)
   get_property(programs GLOBAL PROPERTY OHNE_PROGRAMS)
   if(TARGET tepa-pdf AND NOT tepa-pdf IN_LIST programs)
@@ -79,7 +79,7 @@ function(ohne_programs_done)
   endif()
   set(names "")
   foreach(program IN LISTS programs)
-    string(APPEND names "$<TARGET_FILE_NAME:${program}>\n")
+    string(APPEND names "$<TARGET_FILE:${program}>\n")
   endforeach()
   file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/programs.txt CONTENT "${names}")
 endfunction()

@@ -53,20 +53,24 @@ build linux
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$work/linux/CMakeCache.txt")
 name="tepa-$version"
 
-# The companion program is packed where the project has it.
+# The programs each build made (CMake lists their files), by name; the
+# companion program is packed where the project has it.
 for host in windows linux; do
-  grep -q '^tepa-pdf' "$work/$host/programs.txt" || echo "$host: no tepa-pdf in this project, left out"
+  xargs -d '\n' -n 1 basename <"$work/$host/programs.txt" >"$work/$host-programs"
+  grep -q '^tepa-pdf' "$work/$host-programs" || echo "$host: no tepa-pdf in this project, left out"
 done
 
 # Strips each program of a host into $work/stage-$host, its debug
 # information into dist/debug/$host-name, linked from the program by name.
 stage() {
-  local host=$1 objcopy=$2 arch=$3 program
+  local host=$1 objcopy=$2 arch=$3 file
   mkdir -p "$work/stage-$host" "$dist/debug/$arch"
-  while read -r program; do
-    local debug="$dist/debug/$arch/$program.debug"
-    "$objcopy" --only-keep-debug "$work/$host/$program" "$debug"
-    "$objcopy" --strip-all --add-gnu-debuglink="$debug" "$work/$host/$program" "$work/stage-$host/$program"
+  while read -r file; do
+    local program debug
+    program=$(basename "$file")
+    debug="$dist/debug/$arch/$program.debug"
+    "$objcopy" --only-keep-debug "$file" "$debug"
+    "$objcopy" --strip-all --add-gnu-debuglink="$debug" "$file" "$work/stage-$host/$program"
     chmod 644 "$debug"
     chmod 755 "$work/stage-$host/$program"
   done <"$work/$host/programs.txt"
@@ -98,8 +102,8 @@ sign() {
   chmod 755 "$exe"
 }
 if [ -n "$signing" ]; then
-  while read -r program; do sign "$work/stage-windows/$program"; done <"$work/windows/programs.txt"
-  echo "signed: $(tr '\n' ' ' <"$work/windows/programs.txt")"
+  while read -r program; do sign "$work/stage-windows/$program"; done <"$work/windows-programs"
+  echo "signed: $(tr '\n' ' ' <"$work/windows-programs")"
 else
   echo "UNSIGNED: no code-signing certificate set (TEPA_SIGN_PKCS12 or TEPA_SIGN_CERT and TEPA_SIGN_KEY);"
   echo "          Windows will warn before starting these programs."
@@ -109,7 +113,7 @@ fi
 # the version filled in, the section of the companion program only when the
 # release has it.
 with_pdf=no
-grep -q '^tepa-pdf' "$work/windows/programs.txt" && with_pdf=yes
+grep -q '^tepa-pdf' "$work/windows-programs" && with_pdf=yes
 liesmich() {
   printf '\357\273\277'
   awk -v version="$version" -v pdf="$with_pdf" '
@@ -122,14 +126,14 @@ liesmich >"$work/stage-windows/LIESMICH.txt"
 mkdir -p "$work/stage-linux/$name"
 liesmich >"$work/stage-linux/$name/LIESMICH.txt"
 chmod 644 "$work/stage-windows/LIESMICH.txt" "$work/stage-linux/$name/LIESMICH.txt"
-while read -r program; do mv "$work/stage-linux/$program" "$work/stage-linux/$name/"; done <"$work/linux/programs.txt"
+while read -r program; do mv "$work/stage-linux/$program" "$work/stage-linux/$name/"; done <"$work/linux-programs"
 
 # The archives: entries in a fixed order, every time the commit's, the zip
 # without extra fields (no owner, no other times), the tar with owner 0.
 zip_file="$dist/$name-windows-x64.zip"
 tar_file="$dist/$name-linux-x86_64.tar.gz"
 find "$work/stage-windows" "$work/stage-linux" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
-(cd "$work/stage-windows" && mapfile -t programs <"$work/windows/programs.txt" &&
+(cd "$work/stage-windows" && mapfile -t programs <"$work/windows-programs" &&
   zip -X -D -q -9 "$zip_file" "${programs[@]}" LIESMICH.txt)
 tar -C "$work/stage-linux" --sort=name --format=gnu --mtime="@$SOURCE_DATE_EPOCH" \
   --owner=0 --group=0 --numeric-owner --mode='u+rwX,go+rX,go-w' -cf - "$name" | gzip -n -9 >"$tar_file"

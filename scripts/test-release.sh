@@ -79,8 +79,8 @@ zip_file="$dist/tepa-$version-windows-x64.zip"
 tar_file="$dist/tepa-$version-linux-x86_64.tar.gz"
 sde=$(git -C "$a" log -1 --format=%ct)
 [ -f "$zip_file" ] && [ -f "$tar_file" ] || fail "no archives named for version $version"
-mapfile -t windows_programs <"$a/build/release/windows/programs.txt"
-mapfile -t linux_programs <"$a/build/release/linux/programs.txt"
+mapfile -t windows_programs < <(xargs -d '\n' -n 1 basename <"$a/build/release/windows/programs.txt")
+mapfile -t linux_programs < <(xargs -d '\n' -n 1 basename <"$a/build/release/linux/programs.txt")
 [ "${windows_programs[0]}" = tepa.exe ] && [ "${linux_programs[0]}" = tepa.exe ] ||
   fail "tepa.exe is not the release's first program"
 
