@@ -47,6 +47,7 @@ rm "$work/cert/key.pem"
 
 # Two clones of this commit, built apart.
 commit=$(git -C "$src" rev-parse HEAD)
+git -C "$src" diff --quiet HEAD || echo "note: the release is made of commit ${commit:0:12}; changes not committed are not in it"
 a="$work/a/tepa"
 b="$work/b/elsewhere/deeper/tepa"
 clone() {
