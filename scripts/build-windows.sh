@@ -10,7 +10,7 @@ src=$(cd "$(dirname "$0")/.." && pwd)
 build="$src/build/windows"
 tests=${OHNE_TESTS:-OFF}
 
-packages=(cmake make g++-mingw-w64-x86-64-posix)
+packages=(cmake make g++-mingw-w64-x86-64-posix python3)
 [ "$tests" = ON ] && packages+=(wine wine64 libgtest-dev)
 "$src/scripts/deps.sh" "${packages[@]}"
 

@@ -13,6 +13,9 @@
 #   OHNE_JOBS           parallel build and test jobs (default 4)
 #   OHNE_LINUX_TESTS    the Linux build's ohne_windows_screens, the screens
 #                       on a pseudo-terminal (left out when unset)
+#   OHNE_RELEASE_PROGRAMS  a folder with a release's Windows programs: its
+#                       tepa.exe takes the screens and the program's end-to-end
+#                       tests as well
 set -euo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${OHNE_JOBS:-4}
@@ -87,8 +90,26 @@ without_aslr "$wine" wineboot -i >/dev/null 2>&1 </dev/null
 # Windows program under wine. It runs first on the fresh prefix: after the
 # tests below had run there, wine's consoles on a terminal took keys seconds
 # late or lost them.
+# The release's program in a copy of its folder, with the console probe
+# that the screens start it through beside it.
+release_exe=""
+if [ -n "${OHNE_RELEASE_PROGRAMS:-}" ]; then
+  mkdir -p "$work/release"
+  cp "$OHNE_RELEASE_PROGRAMS"/* "$src/build/windows/console_probe.exe" "$work/release/"
+  release_exe="$work/release/tepa.exe"
+fi
 if [ -n "${OHNE_LINUX_TESTS:-}" ]; then
   OHNE_WINDOWS_PROGRAM="$exe" without_aslr "$OHNE_LINUX_TESTS" --gtest_filter='WindowsScreensE2E.*'
+  if [ -n "$release_exe" ]; then
+    echo "the screens of the release's $release_exe"
+    # A fresh server, as for the first run; its first start, which sets up
+    # wine's files in the home folder, happens here and not in a test's
+    # folder.
+    wineserver -k
+    wineserver -p
+    without_aslr "$wine" cmd /c exit >/dev/null 2>&1 </dev/null
+    OHNE_WINDOWS_PROGRAM="$release_exe" without_aslr "$OHNE_LINUX_TESTS" --gtest_filter='WindowsScreensE2E.*'
+  fi
 else
   echo "screens under wine left out: OHNE_LINUX_TESTS names no Linux test program" >&2
 fi
@@ -99,3 +120,8 @@ ln -sfn "$work/d" "$WINEPREFIX/dosdevices/d:"
 export OHNE_SECOND_DRIVE=D
 
 ctest --test-dir "$src/build/windows" --output-on-failure -j "$jobs"
+if [ -n "$release_exe" ]; then
+  echo "the end-to-end tests of the release's $release_exe"
+  OHNE_PROGRAM_FILE="Z:${release_exe//\//\\}" \
+    ctest --test-dir "$src/build/windows" --output-on-failure -j "$jobs" -R 'SameAsLinux|FoundThroughPath'
+fi

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: layout check, the tests with
-# warnings as errors, the Windows build and its tests under wine, the same
+# warnings as errors, the release built twice and checked, the Windows build
+# and its tests under wine (the release's program too), the same
 # tests under AddressSanitizer and UndefinedBehaviorSanitizer, and a bounded
 # run of each fuzz target.
 #   FUZZ_SECONDS  seconds per fuzz target (default 30; 0 leaves fuzzing out)
@@ -19,9 +20,9 @@ cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOHNE_WERROR=ON >
 cmake --build "$build" -j "$jobs"
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
 
-echo "== Windows build and its tests under wine"
+echo "== the release, then the Windows build and its tests under wine (the release's program too)"
 OHNE_JOBS=$jobs OHNE_LINUX_PROGRAM="$build/tepa.exe" OHNE_LINUX_TESTS="$build/tests/ohne_windows_screens" \
-  "$src/scripts/test-windows.sh"
+  "$src/scripts/test-release.sh"
 
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 san="$src/build/sanitize"

@@ -22,6 +22,17 @@ namespace {
 
 std::wstring quoted(const fs::path& p) { return L"\"" + p.wstring() + L"\""; }
 
+// The program under test: the build's own, or the one OHNE_PROGRAM_FILE
+// names (a release's, which is built apart and stripped).
+fs::path program_file() {
+  std::wstring path(32768, L'\0');
+  const DWORD n =
+      GetEnvironmentVariableW(L"OHNE_PROGRAM_FILE", path.data(), static_cast<DWORD>(path.size()));
+  if (n == 0 || n >= path.size()) return fs::path(OHNE_PROGRAM);
+  path.resize(n);
+  return fs::path(path);
+}
+
 std::string dialogue(int dashes, int year) {
   return std::to_string(dashes) + "\n" + std::to_string(year) + "\n\x1b";
 }
@@ -70,7 +81,7 @@ std::vector<reference_run> reference_runs(int dashes) {
 void expect_same_as_linux(const reference_run& ref, const std::string& how) {
   temp_dir here;
   win_run_options opt;
-  opt.command_line = quoted(OHNE_PROGRAM);
+  opt.command_line = quoted(program_file());
   opt.cwd = here.path;
   opt.env[L"PATH"] = std::nullopt;
   const std::string input = dialogue(ref.dashes, ref.year);
@@ -136,7 +147,7 @@ TEST(FoundThroughPath, FilesLandBesideTheProgramAndAreListedInDriveForm) {
   temp_dir elsewhere;
   const fs::path tools = drive.folder / "tools";
   fs::create_directory(tools);
-  fs::copy_file(OHNE_PROGRAM, tools / "tepa.exe");
+  fs::copy_file(program_file(), tools / "tepa.exe");
   const std::wstring folder = drive.folder.wstring();
   const std::wstring letter = drive.folder.wstring().substr(0, 2);
 
