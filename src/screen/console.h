@@ -23,7 +23,7 @@ struct console_model {
   int win_left = 1, win_top = 1, win_right = screen_cols, win_bottom = screen_rows;
   unsigned char attr = 7;
   int look_ahead = -1;  // the key put back by the integer input, -1 when empty
-  int bells = 0;        // BELs written and not yet sounded
+  int bells = 0;        // BELs written so far; each draw sounds those added since the last
 };
 
 // What the console needs from its surroundings. The program's main sets these

@@ -38,6 +38,7 @@ struct terminal_state {
   termios found{};         // its modes as found
   render_options opt;
   std::optional<console_model> shown;  // what the terminal shows; none: draw it all
+  render_pen pen;                      // its cursor and colour after the last draw
   int bells_sounded = 0;               // the model's bell count at the last draw
   key_decoder keys;
   bool input_ended = false;
@@ -116,6 +117,7 @@ void leave_raw() {
 // cursor (one write), then the modes as found.
 void give_back(const console_model& m) {
   if (term.tty >= 0) write_all(term.tty, render_restore(m, term.opt));
+  term.pen = render_pen{};
   leave_raw();
   term.given_back = true;
 }
@@ -168,7 +170,7 @@ void draw(const console_model& m) {
   if (follow_cursor(term.opt, m)) term.shown.reset();
   term.given_back = false;
   int bells = m.bells >= term.bells_sounded ? m.bells - term.bells_sounded : m.bells;
-  std::string out = render_frame(term.shown ? &*term.shown : nullptr, m, term.opt, bells);
+  std::string out = render_frame(term.shown ? &*term.shown : nullptr, m, term.opt, bells, term.pen);
   write_all(term.tty, out);
   term.shown = m;
   term.bells_sounded = m.bells;
