@@ -174,7 +174,7 @@ struct fake_terminal {
 };
 
 // Writes CP437 text into the model from a 1-based row and column.
-void put(console_model& m, int row, int col, std::string_view text, unsigned char attr) {
+void put(screen_image& m, int row, int col, std::string_view text, unsigned char attr) {
   for (char c : text) {
     m.cells[row - 1][col - 1] = cell{static_cast<unsigned char>(c), attr};
     ++col;
@@ -190,8 +190,8 @@ render_options term(int rows, int cols, bool colour = true) {
 }
 
 // A screen full of varied glyphs and attributes.
-console_model busy_model() {
-  console_model m;
+screen_image busy_model() {
+  screen_image m;
   for (int r = 0; r < screen_rows; ++r)
     for (int c = 0; c < screen_cols; ++c)
       m.cells[r][c] = cell{static_cast<unsigned char>((r * screen_cols + c) % 256),
@@ -202,7 +202,7 @@ console_model busy_model() {
 }
 
 // The terminal shows exactly the model's visible part.
-void expect_shows(const fake_terminal& t, const console_model& m) {
+void expect_shows(const fake_terminal& t, const screen_image& m) {
   for (int r = 1; r <= std::min(t.rows, screen_rows); ++r)
     for (int c = 1; c <= std::min(t.cols, screen_cols); ++c)
       ASSERT_EQ(t.glyph_at(r, c), cp437_glyph(m.cells[r - 1][c - 1].ch))
@@ -211,7 +211,7 @@ void expect_shows(const fake_terminal& t, const console_model& m) {
 
 // The terminal shows the model as a full draw on a fresh terminal shows it:
 // every cell's glyph and colour, and the cursor where the pen says.
-void expect_as_full_draw(const fake_terminal& t, const console_model& m, const render_options& o,
+void expect_as_full_draw(const fake_terminal& t, const screen_image& m, const render_options& o,
                          const render_pen& pen) {
   ASSERT_TRUE(t.errors.empty()) << t.errors[0];
   fake_terminal ref(t.rows, t.cols);
@@ -230,17 +230,17 @@ void expect_as_full_draw(const fake_terminal& t, const console_model& m, const r
 
 // The pen after a full draw of m: the cursor on the model's, the colour of
 // the last cell drawn.
-render_pen drawn(const console_model& m, const render_options& o) {
+render_pen drawn(const screen_image& m, const render_options& o) {
   render_pen pen;
   render_frame(nullptr, m, o, 0, pen);
   return pen;
 }
 
 TEST(Renderer, SmallChangesExactBytes) {
-  console_model before;
+  screen_image before;
   put(before, 5, 1, "aaaa bbbb", 14);
   render_pen pen = drawn(before, term(24, 80));
-  console_model after = before;
+  screen_image after = before;
   put(after, 2, 3, "Hi", 14);
   after.cur_y = 2;
   after.cur_x = 5;
@@ -251,14 +251,14 @@ TEST(Renderer, SmallChangesExactBytes) {
 
   // The echo of a key at the cursor, in the colour the terminal draws in:
   // the glyph alone.
-  console_model echo = after;
+  screen_image echo = after;
   put(echo, 2, 5, "9", 14);
   echo.cur_x = 6;
   EXPECT_EQ(render_frame(&after, echo, term(24, 80), 0, pen), "9");
 
   // A short unchanged gap is written again, a long one jumped over; only
   // the colour that changes is named.
-  console_model gaps = echo;
+  screen_image gaps = echo;
   put(gaps, 5, 1, "A", 14);
   put(gaps, 5, 6, "B", 14);
   put(gaps, 5, 40, "C", 14);
@@ -274,7 +274,7 @@ TEST(Renderer, SmallChangesExactBytes) {
   EXPECT_EQ(pen.attr, 0x1C);
 
   // A gap in another colour is jumped over even when short.
-  console_model other = gaps;
+  screen_image other = gaps;
   put(other, 5, 4, "x", 0x1C);  // after "Aaa" in yellow
   put(other, 5, 8, "y", 0x1C);
   other.cur_y = 5;
@@ -290,14 +290,14 @@ TEST(Renderer, FramesInARowKeepThePenTrue) {
   for (bool colour : {true, false}) {
     SCOPED_TRACE(colour ? "colour" : "NO_COLOR");
     const render_options o = term(25, 80, colour);
-    console_model m = busy_model();
+    screen_image m = busy_model();
     fake_terminal t(25, 80);
     render_pen pen;
     t.feed(render_frame(nullptr, m, o, 0, pen));
     expect_as_full_draw(t, m, o, pen);
     for (int step = 1; step < 40; ++step) {
       SCOPED_TRACE(step);
-      console_model next = m;
+      screen_image next = m;
       for (int k = 0; k < step % 7 + 1; ++k) {
         const int r = (step * 7 + k * 3) % screen_rows;
         const int c = (step * 13 + k * 29) % screen_cols;
@@ -334,7 +334,7 @@ TEST(Renderer, DosColoursMapToAnsiByColour) {
       {0x8A, "0;92;40;5"},  // blinking light green
       {0xF5, "0;35;47;5"},  // blinking magenta on light grey
   };
-  console_model m;
+  screen_image m;
   int col = 1;
   for (const auto& c : cases) put(m, 3, col++, "X", c.attr);
   fake_terminal t(25, 80);
@@ -352,7 +352,7 @@ TEST(Renderer, DosColoursMapToAnsiByColour) {
 }
 
 TEST(Renderer, FullDrawShowsEverythingWithoutClearingTheTerminal) {
-  console_model m = busy_model();
+  screen_image m = busy_model();
   for (auto [rows, cols] :
        {std::pair{25, 80}, std::pair{30, 100}, std::pair{24, 80}, std::pair{10, 40}}) {
     SCOPED_TRACE(std::to_string(rows) + "x" + std::to_string(cols));
@@ -403,7 +403,7 @@ TEST(Renderer, ViewFollowsTheCursor) {
     render_options o = term(c.rows, c.cols);
     o.top = c.top;
     o.left = c.left;
-    console_model m;
+    screen_image m;
     m.cur_y = c.cur_y;
     m.cur_x = c.cur_x;
     EXPECT_EQ(follow_cursor(o, m), c.top != c.want_top || c.left != c.want_left);
@@ -413,7 +413,7 @@ TEST(Renderer, ViewFollowsTheCursor) {
 }
 
 TEST(Renderer, DrawsTheViewAtTheTopLeft) {
-  console_model m = busy_model();
+  screen_image m = busy_model();
   m.cur_y = 22;
   m.cur_x = 70;
   render_options o = term(20, 60);
@@ -431,7 +431,7 @@ TEST(Renderer, DrawsTheViewAtTheTopLeft) {
 
   // A change outside the view sends no cell; one inside lands where the view
   // puts it.
-  console_model next = m;
+  screen_image next = m;
   put(next, 1, 1, "hidden", 12);
   put(next, 10, 30, "seen", 12);
   t.reset_counts();
@@ -448,7 +448,7 @@ TEST(Renderer, DrawsTheViewAtTheTopLeft) {
 }
 
 TEST(Renderer, BottomRightCellNeverScrolls) {
-  console_model m;
+  screen_image m;
   put(m, 25, 75, "12345", 7);
   put(m, 25, 80, "\xDB", 14);
   fake_terminal t(25, 80);
@@ -458,7 +458,7 @@ TEST(Renderer, BottomRightCellNeverScrolls) {
   EXPECT_EQ(t.glyph_at(25, 80), cp437_glyph(0xDB));
   EXPECT_EQ(t.sgr_at(25, 80), "0;93;40");
 
-  console_model next = m;
+  screen_image next = m;
   put(next, 25, 80, "X", 12);
   t.feed(render_frame(&m, next, term(25, 80), 0, pen));
   ASSERT_TRUE(t.errors.empty()) << t.errors[0];
@@ -466,8 +466,8 @@ TEST(Renderer, BottomRightCellNeverScrolls) {
 }
 
 TEST(Renderer, OnlyChangedCellsInRunsOfOneAttribute) {
-  console_model before = busy_model();
-  console_model after = before;
+  screen_image before = busy_model();
+  screen_image after = before;
   put(after, 5, 1, "aaa", 14);
   put(after, 5, 4, "bbb", 12);
   put(after, 5, 7, "ccc", 14);
@@ -506,26 +506,26 @@ TEST(Renderer, OnlyChangedCellsInRunsOfOneAttribute) {
 }
 
 TEST(Renderer, UnchangedModelSendsAtMostTheCursor) {
-  console_model m = busy_model();
+  screen_image m = busy_model();
   render_pen pen = drawn(m, term(25, 80));
   EXPECT_EQ(render_frame(&m, m, term(25, 80), 0, pen), "");
-  console_model moved = m;
+  screen_image moved = m;
   moved.cur_y = 15;
   moved.cur_x = 1;
   EXPECT_EQ(render_frame(&m, moved, term(25, 80), 0, pen), "\x1b[15H");
   moved.cur_x = 9;
   EXPECT_EQ(render_frame(&m, moved, term(25, 80), 0, pen), "\x1b[8C");
   // Off-screen in the model and on the terminal's edge: the same place.
-  console_model edge = m;
+  screen_image edge = m;
   edge.cur_y = 25;
   pen = drawn(edge, term(24, 80));
-  console_model beyond = edge;
+  screen_image beyond = edge;
   beyond.cur_y = 26;
   EXPECT_EQ(render_frame(&edge, beyond, term(24, 80), 0, pen), "");
 }
 
 TEST(Renderer, BellsAreSoundedOncePerPendingBell) {
-  console_model m;
+  screen_image m;
   render_pen pen = drawn(m, term(25, 80));
   EXPECT_EQ(render_frame(&m, m, term(25, 80), 3, pen), "\a\a\a");
   fake_terminal t(25, 80);
@@ -535,8 +535,8 @@ TEST(Renderer, BellsAreSoundedOncePerPendingBell) {
 }
 
 TEST(Renderer, NoColourSendsNoColourSequences) {
-  console_model before = busy_model();
-  console_model after = before;
+  screen_image before = busy_model();
+  screen_image after = before;
   put(after, 10, 10, "text", 0x1E);
   after.cells[2][2].attr = 0x4F;  // only the colour differs: nothing to send
   const render_options o = term(25, 80, false);
@@ -552,7 +552,7 @@ TEST(Renderer, NoColourSendsNoColourSequences) {
 }
 
 TEST(Renderer, RestoreLeavesTheCursorAtTheModel) {
-  console_model m;
+  screen_image m;
   m.cur_y = 15;
   m.cur_x = 1;
   fake_terminal t(24, 80);

@@ -19,16 +19,6 @@ constexpr const char* wrap_off = "\x1b[?7l";
 constexpr const char* wrap_on = "\x1b[?7h";
 constexpr const char* sgr_reset = "\x1b[0m";
 
-// The part of the 80 x 25 screen the terminal shows.
-struct area {
-  int rows;
-  int cols;
-};
-
-area visible(const render_options& opt) {
-  return {std::clamp(opt.rows, 1, screen_rows), std::clamp(opt.cols, 1, screen_cols)};
-}
-
 void append_int(std::string& out, int n) { out += std::to_string(n); }
 
 // Cursor to a 1-based row and column; column 1 is the default and left out.
@@ -95,37 +85,12 @@ std::size_t move_right_size(int row, int col, int to) {
   return s.size();
 }
 
-struct position {
-  int row;
-  int col;
-  bool operator==(const position&) const = default;
-};
-
-// The model's cursor cell, 1-based, kept on the screen.
-position cursor_cell(const console_model& m) {
-  return {std::clamp(m.cur_y, 1, screen_rows), std::clamp(m.cur_x, 1, screen_cols)};
-}
-
-// Where the model's cursor stands on the terminal, kept inside the view.
-position cursor_of(const console_model& m, area a, const render_options& opt) {
-  const position c = cursor_cell(m);
-  return {std::clamp(c.row - opt.top, 1, a.rows), std::clamp(c.col - opt.left, 1, a.cols)};
-}
-
-// The first shown index of one axis: moved just enough that `at` (0-based)
-// is among the `size` shown, and kept inside the `whole`.
-int follow(int first, int at, int size, int whole) {
-  if (at < first) first = at;
-  if (at >= first + size) first = at - size + 1;
-  return std::clamp(first, 0, whole - size);
-}
-
 // A larger terminal keeps what lies beside and below the 80 x 25 screen
 // blank. That part is erased on its own rather than by clearing the whole
 // terminal, as some terminals keep a copy of every cleared screen in their
 // scrollback, and the screen is drawn whole again at every view move, resume
 // or resize.
-void erase_outside(std::string& out, area a, const render_options& opt) {
+void erase_outside(std::string& out, view_area a, const render_options& opt) {
   if (opt.cols > a.cols) {
     for (int r = 1; r <= a.rows; ++r) {
       move_to(out, r, a.cols + 1);
@@ -144,25 +109,14 @@ bool same_cell(const cell& x, const cell& y, bool colour) {
 
 }  // namespace
 
-bool follow_cursor(render_options& opt, const console_model& m) {
-  const area a = visible(opt);
-  const position c = cursor_cell(m);
-  const int top = follow(opt.top, c.row - 1, a.rows, screen_rows);
-  const int left = follow(opt.left, c.col - 1, a.cols, screen_cols);
-  const bool moved = top != opt.top || left != opt.left;
-  opt.top = top;
-  opt.left = left;
-  return moved;
-}
-
-std::string render_frame(const console_model* shown, const console_model& next,
+std::string render_frame(const screen_image* shown, const screen_image& next,
                          const render_options& opt, int bells, render_pen& pen) {
-  const area a = visible(opt);
+  const view_area a = visible(opt);
   if (!shown) pen = render_pen{};  // a full draw starts from a colour reset
   std::string body;
   bool moved = false;     // the body moves the cursor: hidden while painting
   bool last_col = false;  // the body writes the terminal's last column
-  auto model_cell = [&](const console_model& m, int r, int c) -> const cell& {
+  auto model_cell = [&](const screen_image& m, int r, int c) -> const cell& {
     return m.cells[r + opt.top][c + opt.left];
   };
   auto changed = [&](int r, int c) {
@@ -219,7 +173,7 @@ std::string render_frame(const console_model* shown, const console_model& next,
   out += body;
   if (!shown || last_col) out += wrap_on;
   if (bells > 0) out.append(static_cast<std::size_t>(bells), '\a');
-  const position cur = cursor_of(next, a, opt);
+  const view_position cur = cursor_in_view(next, opt);
   const int cur_row = cur.row - 1;
   const int cur_col = cur.col - 1;
   if (pen.row != cur_row || pen.col != cur_col) {
@@ -235,15 +189,15 @@ std::string render_frame(const console_model* shown, const console_model& next,
   return out;
 }
 
-std::size_t full_draw_size(const console_model& m, const render_options& opt) {
+std::size_t full_draw_size(const screen_image& m, const render_options& opt) {
   render_pen pen;
   return render_frame(nullptr, m, opt, 0, pen).size();
 }
 
-std::string render_restore(const console_model& m, const render_options& opt) {
+std::string render_restore(const screen_image& m, const render_options& opt) {
   std::string out = sgr_reset;
   out += wrap_on;
-  const position cur = cursor_of(m, visible(opt), opt);
+  const view_position cur = cursor_in_view(m, opt);
   move_to(out, cur.row, cur.col);
   out += show_cursor;
   return out;
