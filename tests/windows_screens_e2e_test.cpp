@@ -10,9 +10,12 @@
 // the tests are skipped.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -306,22 +309,31 @@ TEST(WindowsScreensE2E, OutputThroughAPipeKeepsEveryScreen) {
 
 // Ctrl-C while the month files are written (32767 dashes, about 15 MB) is
 // acted on at the next wait: the list that is due is drawn first, every
-// file is whole, and the program ends as Windows ends it on Ctrl-C. The
-// window's title names the program while it runs and is given back.
+// file is whole, and the program ends as Windows ends it on Ctrl-C. So that
+// the Ctrl-C lands inside the month loop, the program is held stopped from
+// its first file until the Ctrl-C has been typed. The window's title names
+// the program while it runs and is given back.
 TEST(WindowsScreensE2E, CtrlCInTheMonthLoopShowsTheListFirst) {
   REQUIRE_WINDOWS_BUILD();
-  auto win = windows_session({}, true);
+  auto win = windows_session();
   ASSERT_TRUE(at_separator_prompt(*win));
   ASSERT_TRUE(first_key(*win));
   win->type("3276");  // after the first 9: 93276, which counts as 32767
   ASSERT_TRUE(at_year_prompt(*win, ""));
   win->type("2024\r");
   // The first file appears: the loop runs.
-  ASSERT_TRUE(win->wait_for([&] { return fs::exists(win->dir / "01_24.txt"); }, 10000));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!fs::exists(win->dir / "01_24.txt") && std::chrono::steady_clock::now() < deadline)
+    usleep(500);
+  ASSERT_EQ(kill(win->pid, SIGSTOP), 0);
+  const bool in_loop = !fs::exists(win->dir / "12_24.txt");
   win->type("\x03");
-  ASSERT_TRUE(with_screen(win->wait_exit(), *win, "probe did not end"));
-  const auto r = read_report(win->dir / "report.txt");
-  EXPECT_EQ(r.at("exit"), "c000013a");
+  win->pump_for(300);
+  ASSERT_EQ(kill(win->pid, SIGCONT), 0);
+  ASSERT_TRUE(with_screen(win->wait_exit(), *win, "program did not end"));
+  EXPECT_TRUE(in_loop) << "the loop had ended before the Ctrl-C";
+  ASSERT_TRUE(WIFEXITED(win->wait_status())) << "wait status " << win->wait_status();
+  EXPECT_EQ(WEXITSTATUS(win->wait_status()), 0x3A) << "STATUS_CONTROL_C_EXIT's low byte";
   EXPECT_TRUE(screen_has(*win, esc_prompt)) << win->dump();
   EXPECT_TRUE(screen_has(*win, "12_24.txt")) << win->dump();
   for (int m = 1; m <= 12; ++m) {
