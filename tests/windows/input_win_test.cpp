@@ -28,7 +28,9 @@ TEST(WindowsInput, KeysAfterTheLastOneStayForTheNextReader) {
     SCOPED_TRACE(how);
     temp_dir here;
     fs::copy_file(OHNE_PROGRAM, here.path / "tepa.exe");
-    const std::string keys = std::string("90\r2024\r\x1b") + "5\r2025\r\x1b";
+    // After an ESC the decoder needs one more byte to tell the ESC key from
+    // Alt with a key; a blank, which the second run's number input skips.
+    const std::string keys = std::string("90\r2024\r\x1b ") + "5\r2025\r\x1b";
     win_run_options opt;
     opt.command_line = L"cmd /c \"tepa.exe & tepa.exe\"";
     opt.cwd = here.path;
