@@ -162,7 +162,6 @@ std::string render_frame(const screen_image* shown, const screen_image& next,
   }
 
   std::string out;
-  const bool painted = !shown || !body.empty();
   const bool hide = !shown || moved;
   if (hide) out += hide_cursor;
   if (!shown || last_col) out += wrap_off;
@@ -185,7 +184,7 @@ std::string render_frame(const screen_image* shown, const screen_image& next,
     pen.row = cur_row;
     pen.col = cur_col;
   }
-  if (hide && painted) out += show_cursor;
+  if (hide) out += show_cursor;
   return out;
 }
 
