@@ -21,6 +21,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -28,6 +29,7 @@
 
 #include "ohne/globals.h"
 #include "ohne/ohne.h"
+#include "platform/cp437.h"
 #include "platform/renderer.h"
 #include "screen/console.h"
 
@@ -284,24 +286,94 @@ std::size_t terminal_bytes(const fs::path& work) {
   return total;
 }
 
-// The same run in this process: the full-draw size of each screen the first
-// time the program waits on it, and of the closing screen.
+// An estimate of the fewest bytes that bring an 80 x 25 terminal from
+// showing `was` (null: nothing known) to showing `now`: the glyphs of the
+// cells that differ; for each run of them the shortest way there (a cursor
+// address, a cursor-forward, or the unchanged cells between written again
+// when they need no colour change); one SGR per colour change naming only
+// what changes; and the cursor placed at the end. Cursor hiding and line
+// wrap are left out. The terminal's cursor and colour carry over from the
+// screen before.
+struct terminal_at {
+  int attr = -1;  // -1: unknown
+  int row = -1;   // 0-based; -1 unknown
+  int col = -1;
+};
+
+std::size_t fewest_bytes(const console_model* was, const console_model& now, terminal_at& at) {
+  auto num = [](int n) { return std::to_string(n).size(); };
+  auto sgr_size = [&](int from, int to) -> std::size_t {
+    if (from < 0) return 11 + ((to & 0x80) ? 2 : 0);  // ESC [ 0 ; 3x ; 4x m
+    std::size_t params = 0;
+    if ((from & 0x0F) != (to & 0x0F)) ++params;
+    if ((from & 0x70) != (to & 0x70)) ++params;
+    if ((from & 0x80) != (to & 0x80)) ++params;
+    return params == 0 ? 0 : 3 + params * 2 + (params - 1);
+  };
+  std::size_t total = 0;
+  int& attr = at.attr;
+  int& row = at.row;
+  int& col = at.col;
+  for (int r = 0; r < screen_rows; ++r) {
+    for (int c = 0; c < screen_cols; ++c) {
+      const cell& n = now.cells[r][c];
+      if (was && was->cells[r][c].ch == n.ch && was->cells[r][c].attr == n.attr) continue;
+      if (row != r || col != c) {
+        std::size_t jump = 3 + num(r + 1) + (c > 0 ? 1 + num(c + 1) : 0);
+        if (row == r && col < c) {
+          jump = std::min(jump, c - col == 1 ? std::size_t{3} : 3 + num(c - col));
+          std::size_t gap = 0;
+          bool same = true;
+          for (int g = col; g < c; ++g) {
+            same = same && now.cells[r][g].attr == attr;
+            gap += cp437_glyph(now.cells[r][g].ch).size();
+          }
+          if (same) jump = std::min(jump, gap);
+        }
+        total += jump;
+      }
+      total += sgr_size(attr, n.attr);
+      attr = n.attr;
+      total += cp437_glyph(n.ch).size();
+      row = r;
+      col = c + 1;
+    }
+  }
+  if (row != now.cur_y - 1 || col != now.cur_x - 1)
+    total += 3 + num(now.cur_y) + (now.cur_x > 1 ? 1 + num(now.cur_x) : 0);
+  row = now.cur_y - 1;
+  col = now.cur_x - 1;
+  return total;
+}
+
+// The same run in this process: at each key wait and at the end, the
+// full-draw size of each screen the first time the program waits on it, and
+// the estimate of the fewest bytes from the screen of the wait before.
 const char script[] = "90\r2024\r\x1b";
 std::size_t script_pos = 0;
 std::size_t full_draws = 0;
+std::size_t fewest = 0;
 render_options draw_opt;
+std::optional<console_model> last_wait;
+terminal_at estimate_at;
+
+void count_wait() {
+  fewest += fewest_bytes(last_wait ? &*last_wait : nullptr, con, estimate_at);
+  last_wait = con;
+}
 
 int scripted_key() {
   // Waits 0, 3 and 8 are the first on the introduction, the year screen and
   // the file list.
   if (script_pos == 0 || script_pos == 3 || script_pos == 8)
     full_draws += full_draw_size(con, draw_opt);
+  count_wait();
   if (script_pos >= sizeof script - 1) return -1;
   return static_cast<unsigned char>(script[script_pos++]);
 }
 
 std::size_t full_draw_bytes(const fs::path& work) {
-  const fs::path dir = work / "model";
+  const fs::path dir = work / "mdl";  // as long a name as the run on the pseudo-terminal's
   fs::create_directories(dir);
   fs::copy_file(OHNE_PROGRAM, dir / "tepa.exe", fs::copy_options::overwrite_existing);
   const fs::path old = fs::current_path();
@@ -314,6 +386,7 @@ std::size_t full_draw_bytes(const fs::path& work) {
   con_hooks.plain_out = nullptr;
   ohne_main(host_dos());
   full_draws += full_draw_size(con, draw_opt);
+  count_wait();
   fs::current_path(old);
   return full_draws;
 }
@@ -341,8 +414,8 @@ int main(int argc, char** argv) {
   const std::size_t full = full_draw_bytes(work);
   std::printf(
       "terminal bytes for the normal run (90, 2024): %zu, each screen drawn once in full: %zu"
-      " (target <= full)\n",
-      sent, full);
+      " (target <= full), fewest estimated: %zu, sent / fewest %.2f (target <= 1.10)\n",
+      sent, full, fewest, fewest ? static_cast<double>(sent) / static_cast<double>(fewest) : 0.0);
   fs::remove_all(work);
   return 0;
 }

@@ -27,8 +27,12 @@ struct fake_terminal {
   bool wrap = true;
   bool cursor_visible = true;
   int bells = 0;
-  int whole_clears = 0;               // ED 2: the whole terminal cleared
-  std::string sgr_now;                // "" is the terminal's default
+  int whole_clears = 0;  // ED 2: the whole terminal cleared
+  // The colour drawn in now: -1 is the terminal's own.
+  int fg = -1;
+  int bg = -1;
+  bool blink = false;
+  std::string sgr_now;                // as "0;fg;bg[;5]"; "" is the terminal's default
   std::vector<std::string> sgr_sent;  // every SGR's parameters, in order
   std::vector<std::string> errors;
 
@@ -90,13 +94,18 @@ struct fake_terminal {
     char final_byte = s[p];
     if (final_byte == 'H') {
       int r = 1, c = 1;
-      if (!params.empty() && std::sscanf(params.c_str(), "%d;%d", &r, &c) != 2) r = 0;
+      if (!params.empty() && std::sscanf(params.c_str(), "%d;%d", &r, &c) < 1) r = 0;
       if (r < 1 || c < 1 || r > rows || c > cols) errors.push_back("cursor to " + params);
       row = r - 1;
       col = c - 1;
+    } else if (final_byte == 'C') {
+      int by = 1;
+      if (!params.empty() && std::sscanf(params.c_str(), "%d", &by) != 1) by = 0;
+      if (by < 1 || col + by >= cols) errors.push_back("cursor forward " + params);
+      col = std::min(col + by, cols - 1);
     } else if (final_byte == 'm') {
       sgr_sent.push_back(params);
-      sgr_now = (params == "0" || params.empty()) ? "" : params;
+      set_colour(params);
     } else if (final_byte == 'J' && params == "2") {
       ++whole_clears;
       std::fill(glyph.begin(), glyph.end(), " ");
@@ -113,6 +122,30 @@ struct fake_terminal {
       errors.push_back("unexpected sequence " + params + final_byte);
     }
     return p + 1;
+  }
+
+  void set_colour(const std::string& params) {
+    std::size_t from = 0;
+    do {
+      const std::size_t semi = std::min(params.find(';', from), params.size());
+      const int p = from == semi ? 0 : std::stoi(params.substr(from, semi - from));
+      if (p == 0) {
+        fg = bg = -1;
+        blink = false;
+      } else if ((p >= 30 && p <= 37) || (p >= 90 && p <= 97)) {
+        fg = p;
+      } else if (p >= 40 && p <= 47) {
+        bg = p;
+      } else if (p == 5 || p == 25) {
+        blink = p == 5;
+      } else {
+        errors.push_back("unexpected SGR " + params);
+      }
+      from = semi + 1;
+    } while (from <= params.size());
+    sgr_now = fg < 0 && bg < 0 && !blink
+                  ? ""
+                  : "0;" + std::to_string(fg) + ";" + std::to_string(bg) + (blink ? ";5" : "");
   }
 
   void erase(std::size_t from, std::size_t to) {
@@ -141,7 +174,7 @@ struct fake_terminal {
 };
 
 // Writes CP437 text into the model from a 1-based row and column.
-void put(console_model& m, int row, int col, std::string_view text, unsigned char attr) {
+void put(screen_image& m, int row, int col, std::string_view text, unsigned char attr) {
   for (char c : text) {
     m.cells[row - 1][col - 1] = cell{static_cast<unsigned char>(c), attr};
     ++col;
@@ -157,8 +190,8 @@ render_options term(int rows, int cols, bool colour = true) {
 }
 
 // A screen full of varied glyphs and attributes.
-console_model busy_model() {
-  console_model m;
+screen_image busy_model() {
+  screen_image m;
   for (int r = 0; r < screen_rows; ++r)
     for (int c = 0; c < screen_cols; ++c)
       m.cells[r][c] = cell{static_cast<unsigned char>((r * screen_cols + c) % 256),
@@ -169,24 +202,115 @@ console_model busy_model() {
 }
 
 // The terminal shows exactly the model's visible part.
-void expect_shows(const fake_terminal& t, const console_model& m) {
+void expect_shows(const fake_terminal& t, const screen_image& m) {
   for (int r = 1; r <= std::min(t.rows, screen_rows); ++r)
     for (int c = 1; c <= std::min(t.cols, screen_cols); ++c)
       ASSERT_EQ(t.glyph_at(r, c), cp437_glyph(m.cells[r - 1][c - 1].ch))
           << "row " << r << " col " << c;
 }
 
-TEST(Renderer, SmallChangeExactBytes) {
-  console_model before;
-  console_model after;
+// The terminal shows the model as a full draw on a fresh terminal shows it:
+// every cell's glyph and colour, and the cursor where the pen says.
+void expect_as_full_draw(const fake_terminal& t, const screen_image& m, const render_options& o,
+                         const render_pen& pen) {
+  ASSERT_TRUE(t.errors.empty()) << t.errors[0];
+  fake_terminal ref(t.rows, t.cols);
+  render_pen fresh;
+  ref.feed(render_frame(nullptr, m, o, 0, fresh));
+  for (int r = 1; r <= t.rows; ++r)
+    for (int c = 1; c <= t.cols; ++c) {
+      ASSERT_EQ(t.glyph_at(r, c), ref.glyph_at(r, c)) << "row " << r << " col " << c;
+      ASSERT_EQ(t.sgr_at(r, c), ref.sgr_at(r, c)) << "row " << r << " col " << c;
+    }
+  EXPECT_EQ(t.row, pen.row);
+  EXPECT_EQ(t.col, pen.col);
+  EXPECT_EQ(t.row, ref.row) << "the cursor on the model's cursor";
+  EXPECT_EQ(t.col, ref.col);
+}
+
+// The pen after a full draw of m: the cursor on the model's, the colour of
+// the last cell drawn.
+render_pen drawn(const screen_image& m, const render_options& o) {
+  render_pen pen;
+  render_frame(nullptr, m, o, 0, pen);
+  return pen;
+}
+
+TEST(Renderer, SmallChangesExactBytes) {
+  screen_image before;
+  put(before, 5, 1, "aaaa bbbb", 14);
+  render_pen pen = drawn(before, term(24, 80));
+  screen_image after = before;
   put(after, 2, 3, "Hi", 14);
   after.cur_y = 2;
   after.cur_x = 5;
-  EXPECT_EQ(render_frame(&before, after, term(24, 80), 0),
-            "\x1b[?25l\x1b[?7l"
-            "\x1b[2;3H\x1b[0;93;40mHi"
-            "\x1b[0m\x1b[?7h"
-            "\x1b[2;5H\x1b[?25h");
+  EXPECT_EQ(render_frame(&before, after, term(24, 80), 0, pen),
+            "\x1b[?25l"
+            "\x1b[2;3H\x1b[93mHi"
+            "\x1b[?25h");
+
+  // The echo of a key at the cursor, in the colour the terminal draws in:
+  // the glyph alone.
+  screen_image echo = after;
+  put(echo, 2, 5, "9", 14);
+  echo.cur_x = 6;
+  EXPECT_EQ(render_frame(&after, echo, term(24, 80), 0, pen), "9");
+
+  // A short unchanged gap is written again, a long one jumped over; only
+  // the colour that changes is named.
+  screen_image gaps = echo;
+  put(gaps, 5, 1, "A", 14);
+  put(gaps, 5, 6, "B", 14);
+  put(gaps, 5, 40, "C", 14);
+  put(gaps, 5, 41, "D", 0x1C);
+  gaps.cur_y = 3;
+  gaps.cur_x = 1;
+  EXPECT_EQ(render_frame(&echo, gaps, term(24, 80), 0, pen),
+            "\x1b[?25l"
+            "\x1b[5HAaaa B\x1b[33CC\x1b[91;44mD"
+            "\x1b[3H\x1b[?25h");
+  EXPECT_EQ(pen.row, 2);
+  EXPECT_EQ(pen.col, 0);
+  EXPECT_EQ(pen.attr, 0x1C);
+
+  // A gap in another colour is jumped over even when short.
+  screen_image other = gaps;
+  put(other, 5, 4, "x", 0x1C);  // after "Aaa" in yellow
+  put(other, 5, 8, "y", 0x1C);
+  other.cur_y = 5;
+  other.cur_x = 9;
+  EXPECT_EQ(render_frame(&gaps, other, term(24, 80), 0, pen),
+            "\x1b[?25l\x1b[5;4Hx\x1b[3Cy\x1b[?25h");
+}
+
+// Frame after frame on one terminal, the pen always tells where its cursor
+// stands and what it draws in, so that what it shows is each model as a full
+// draw shows it.
+TEST(Renderer, FramesInARowKeepThePenTrue) {
+  for (bool colour : {true, false}) {
+    SCOPED_TRACE(colour ? "colour" : "NO_COLOR");
+    const render_options o = term(25, 80, colour);
+    screen_image m = busy_model();
+    fake_terminal t(25, 80);
+    render_pen pen;
+    t.feed(render_frame(nullptr, m, o, 0, pen));
+    expect_as_full_draw(t, m, o, pen);
+    for (int step = 1; step < 40; ++step) {
+      SCOPED_TRACE(step);
+      screen_image next = m;
+      for (int k = 0; k < step % 7 + 1; ++k) {
+        const int r = (step * 7 + k * 3) % screen_rows;
+        const int c = (step * 13 + k * 29) % screen_cols;
+        next.cells[r][c] = cell{static_cast<unsigned char>('a' + (step + k) % 26),
+                                static_cast<unsigned char>(step % 3 == 0 ? 0x9E : step % 16)};
+      }
+      next.cur_y = step % screen_rows + 1;
+      next.cur_x = (step * 11) % screen_cols + 1;
+      t.feed(render_frame(&m, next, o, 0, pen));
+      expect_as_full_draw(t, next, o, pen);
+      m = next;
+    }
+  }
 }
 
 TEST(Renderer, DosColoursMapToAnsiByColour) {
@@ -210,11 +334,12 @@ TEST(Renderer, DosColoursMapToAnsiByColour) {
       {0x8A, "0;92;40;5"},  // blinking light green
       {0xF5, "0;35;47;5"},  // blinking magenta on light grey
   };
-  console_model m;
+  screen_image m;
   int col = 1;
   for (const auto& c : cases) put(m, 3, col++, "X", c.attr);
   fake_terminal t(25, 80);
-  t.feed(render_frame(nullptr, m, term(25, 80), 0));
+  render_pen pen;
+  t.feed(render_frame(nullptr, m, term(25, 80), 0, pen));
   ASSERT_TRUE(t.errors.empty()) << t.errors[0];
   col = 1;
   for (const auto& c : cases) {
@@ -224,11 +349,10 @@ TEST(Renderer, DosColoursMapToAnsiByColour) {
     ++col;
   }
   EXPECT_EQ(t.sgr_at(1, 1), "0;37;40");
-  EXPECT_EQ(t.sgr_now, "") << "colours are reset after painting";
 }
 
 TEST(Renderer, FullDrawShowsEverythingWithoutClearingTheTerminal) {
-  console_model m = busy_model();
+  screen_image m = busy_model();
   for (auto [rows, cols] :
        {std::pair{25, 80}, std::pair{30, 100}, std::pair{24, 80}, std::pair{10, 40}}) {
     SCOPED_TRACE(std::to_string(rows) + "x" + std::to_string(cols));
@@ -236,7 +360,8 @@ TEST(Renderer, FullDrawShowsEverythingWithoutClearingTheTerminal) {
     // Leftovers of an earlier program on the terminal.
     for (auto& g : t.glyph) g = "#";
     for (auto& a : t.sgr) a = "0;31;44";
-    t.feed(render_frame(nullptr, m, term(rows, cols), 0));
+    render_pen pen;
+    t.feed(render_frame(nullptr, m, term(rows, cols), 0, pen));
     ASSERT_TRUE(t.errors.empty()) << t.errors[0];
     expect_shows(t, m);
     for (int r = 1; r <= rows; ++r)
@@ -251,7 +376,6 @@ TEST(Renderer, FullDrawShowsEverythingWithoutClearingTheTerminal) {
     EXPECT_EQ(t.col, std::min(12, cols) - 1);
     EXPECT_TRUE(t.cursor_visible);
     EXPECT_TRUE(t.wrap);
-    EXPECT_EQ(t.sgr_now, "");
   }
 }
 
@@ -279,7 +403,7 @@ TEST(Renderer, ViewFollowsTheCursor) {
     render_options o = term(c.rows, c.cols);
     o.top = c.top;
     o.left = c.left;
-    console_model m;
+    screen_image m;
     m.cur_y = c.cur_y;
     m.cur_x = c.cur_x;
     EXPECT_EQ(follow_cursor(o, m), c.top != c.want_top || c.left != c.want_left);
@@ -289,13 +413,14 @@ TEST(Renderer, ViewFollowsTheCursor) {
 }
 
 TEST(Renderer, DrawsTheViewAtTheTopLeft) {
-  console_model m = busy_model();
+  screen_image m = busy_model();
   m.cur_y = 22;
   m.cur_x = 70;
   render_options o = term(20, 60);
   ASSERT_TRUE(follow_cursor(o, m));
   fake_terminal t(20, 60);
-  t.feed(render_frame(nullptr, m, o, 0));
+  render_pen pen;
+  t.feed(render_frame(nullptr, m, o, 0, pen));
   ASSERT_TRUE(t.errors.empty()) << t.errors[0];
   for (int r = 1; r <= 20; ++r)
     for (int c = 1; c <= 60; ++c)
@@ -306,11 +431,11 @@ TEST(Renderer, DrawsTheViewAtTheTopLeft) {
 
   // A change outside the view sends no cell; one inside lands where the view
   // puts it.
-  console_model next = m;
+  screen_image next = m;
   put(next, 1, 1, "hidden", 12);
   put(next, 10, 30, "seen", 12);
   t.reset_counts();
-  t.feed(render_frame(&m, next, o, 0));
+  t.feed(render_frame(&m, next, o, 0, pen));
   EXPECT_TRUE(t.errors.empty());
   EXPECT_EQ(t.writes_total(), 4);
   EXPECT_EQ(t.glyph_at(10 - o.top, 30 - o.left), "s");
@@ -323,25 +448,26 @@ TEST(Renderer, DrawsTheViewAtTheTopLeft) {
 }
 
 TEST(Renderer, BottomRightCellNeverScrolls) {
-  console_model m;
+  screen_image m;
   put(m, 25, 75, "12345", 7);
   put(m, 25, 80, "\xDB", 14);
   fake_terminal t(25, 80);
-  t.feed(render_frame(nullptr, m, term(25, 80), 0));
+  render_pen pen;
+  t.feed(render_frame(nullptr, m, term(25, 80), 0, pen));
   ASSERT_TRUE(t.errors.empty()) << t.errors[0];
   EXPECT_EQ(t.glyph_at(25, 80), cp437_glyph(0xDB));
   EXPECT_EQ(t.sgr_at(25, 80), "0;93;40");
 
-  console_model next = m;
+  screen_image next = m;
   put(next, 25, 80, "X", 12);
-  t.feed(render_frame(&m, next, term(25, 80), 0));
+  t.feed(render_frame(&m, next, term(25, 80), 0, pen));
   ASSERT_TRUE(t.errors.empty()) << t.errors[0];
   EXPECT_EQ(t.glyph_at(25, 80), "X");
 }
 
 TEST(Renderer, OnlyChangedCellsInRunsOfOneAttribute) {
-  console_model before = busy_model();
-  console_model after = before;
+  screen_image before = busy_model();
+  screen_image after = before;
   put(after, 5, 1, "aaa", 14);
   put(after, 5, 4, "bbb", 12);
   put(after, 5, 7, "ccc", 14);
@@ -351,9 +477,10 @@ TEST(Renderer, OnlyChangedCellsInRunsOfOneAttribute) {
   after.cur_y = 15;
 
   fake_terminal t(25, 80);
-  t.feed(render_frame(nullptr, before, term(25, 80), 0));
+  render_pen pen;
+  t.feed(render_frame(nullptr, before, term(25, 80), 0, pen));
   t.reset_counts();
-  t.feed(render_frame(&before, after, term(25, 80), 0));
+  t.feed(render_frame(&before, after, term(25, 80), 0, pen));
   ASSERT_TRUE(t.errors.empty()) << t.errors[0];
   expect_shows(t, after);
   EXPECT_EQ(t.sgr_at(5, 5), "0;91;40");
@@ -370,48 +497,54 @@ TEST(Renderer, OnlyChangedCellsInRunsOfOneAttribute) {
       ASSERT_EQ(t.writes[t.at(r, c)], differs ? 1 : 0) << "row " << r + 1 << " col " << c + 1;
     }
   EXPECT_EQ(t.writes_total(), changed);
-  // Runs: 0x4E, then 14, 12, 14 on row 5, then 0x1F; and the closing reset.
-  EXPECT_EQ(t.sgr_sent,
-            (std::vector<std::string>{"0;93;41", "0;93;40", "0;91;40", "0;93;40", "0;97;44", "0"}));
+  // Runs: 0x4E, then 14, 12, 14 on row 5, then 0x1F; each SGR names only
+  // what changes.
+  EXPECT_EQ(t.sgr_sent, (std::vector<std::string>{"93;41;25", "40", "91", "93", "97;44"}));
   EXPECT_EQ(t.row, 14);
   EXPECT_EQ(t.col, 0);
   EXPECT_TRUE(t.cursor_visible);
 }
 
 TEST(Renderer, UnchangedModelSendsAtMostTheCursor) {
-  console_model m = busy_model();
-  EXPECT_EQ(render_frame(&m, m, term(25, 80), 0), "");
-  console_model moved = m;
+  screen_image m = busy_model();
+  render_pen pen = drawn(m, term(25, 80));
+  EXPECT_EQ(render_frame(&m, m, term(25, 80), 0, pen), "");
+  screen_image moved = m;
   moved.cur_y = 15;
   moved.cur_x = 1;
-  EXPECT_EQ(render_frame(&m, moved, term(25, 80), 0), "\x1b[15;1H");
+  EXPECT_EQ(render_frame(&m, moved, term(25, 80), 0, pen), "\x1b[15H");
+  moved.cur_x = 9;
+  EXPECT_EQ(render_frame(&m, moved, term(25, 80), 0, pen), "\x1b[8C");
   // Off-screen in the model and on the terminal's edge: the same place.
-  console_model edge = m;
+  screen_image edge = m;
   edge.cur_y = 25;
-  console_model beyond = edge;
+  pen = drawn(edge, term(24, 80));
+  screen_image beyond = edge;
   beyond.cur_y = 26;
-  EXPECT_EQ(render_frame(&edge, beyond, term(24, 80), 0), "");
+  EXPECT_EQ(render_frame(&edge, beyond, term(24, 80), 0, pen), "");
 }
 
 TEST(Renderer, BellsAreSoundedOncePerPendingBell) {
-  console_model m;
-  EXPECT_EQ(render_frame(&m, m, term(25, 80), 3), "\a\a\a");
+  screen_image m;
+  render_pen pen = drawn(m, term(25, 80));
+  EXPECT_EQ(render_frame(&m, m, term(25, 80), 3, pen), "\a\a\a");
   fake_terminal t(25, 80);
-  t.feed(render_frame(nullptr, m, term(25, 80), 2));
+  t.feed(render_frame(nullptr, m, term(25, 80), 2, pen));
   EXPECT_TRUE(t.errors.empty());
   EXPECT_EQ(t.bells, 2);
 }
 
 TEST(Renderer, NoColourSendsNoColourSequences) {
-  console_model before = busy_model();
-  console_model after = before;
+  screen_image before = busy_model();
+  screen_image after = before;
   put(after, 10, 10, "text", 0x1E);
   after.cells[2][2].attr = 0x4F;  // only the colour differs: nothing to send
   const render_options o = term(25, 80, false);
 
   fake_terminal t(25, 80);
-  t.feed(render_frame(nullptr, before, o, 0));
-  t.feed(render_frame(&before, after, o, 0));
+  render_pen pen;
+  t.feed(render_frame(nullptr, before, o, 0, pen));
+  t.feed(render_frame(&before, after, o, 0, pen));
   ASSERT_TRUE(t.errors.empty()) << t.errors[0];
   for (const std::string& p : t.sgr_sent) EXPECT_TRUE(p == "0" || p.empty()) << p;
   expect_shows(t, after);
@@ -419,7 +552,7 @@ TEST(Renderer, NoColourSendsNoColourSequences) {
 }
 
 TEST(Renderer, RestoreLeavesTheCursorAtTheModel) {
-  console_model m;
+  screen_image m;
   m.cur_y = 15;
   m.cur_x = 1;
   fake_terminal t(24, 80);

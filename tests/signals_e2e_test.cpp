@@ -156,8 +156,9 @@ TEST_P(SignalsE2EFatal, EndsBySignalWithTerminalGivenBack) {
 
 std::string fatal_case_name(const ::testing::TestParamInfo<std::tuple<int, wait_point>>& info) {
   const auto [sig, at] = info.param;
-  const std::string sig_name = sig == SIGINT ? "SIGINT" : sig == SIGTERM ? "SIGTERM" : "SIGHUP";
-  return sig_name + "_" + wait_point_name[static_cast<int>(at)];
+  const char* abbrev = sig == SIGRTMIN ? "RTMIN" : sigabbrev_np(sig);
+  return std::string("SIG") + (abbrev ? abbrev : "UNKNOWN") + "_" +
+         wait_point_name[static_cast<int>(at)];
 }
 
 INSTANTIATE_TEST_SUITE_P(SignalsE2E, SignalsE2EFatal,
@@ -166,6 +167,56 @@ INSTANTIATE_TEST_SUITE_P(SignalsE2E, SignalsE2EFatal,
                                                               wait_point::separator_digit,
                                                               wait_point::year, wait_point::esc)),
                          fatal_case_name);
+
+// Every other signal whose default action ends a process ends the program
+// the same way, the terminal given back first.
+INSTANTIATE_TEST_SUITE_P(SignalsE2EOther, SignalsE2EFatal,
+                         ::testing::Combine(::testing::Values(SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
+                                                              SIGVTALRM, SIGPROF, SIGXCPU,
+                                                              SIGRTMIN),
+                                            ::testing::Values(wait_point::separator_digit)),
+                         fatal_case_name);
+
+// A file size limit (the shell's `ulimit -f`) smaller than a month file: the
+// write fails as on a full disk instead of ending the program, so the list
+// ends with its message, the ESC prompt and the closing screen follow, no
+// file is left behind and the terminal is given back as it was.
+TEST(SignalsE2E, FileSizeLimitFailsTheWriteAndTheProgramGoesOn) {
+  pty_options opt;
+  opt.shell_command = "ulimit -f 2 && exec ./tepa.exe";  // 2 blocks of 512 bytes
+  pty_session s(opt);
+  ASSERT_TRUE(at_separator_prompt(s));
+  ASSERT_TRUE(at_year_prompt(s, "90"));
+  s.type("2024\r");
+  ASSERT_TRUE(with_screen(s.wait_for([&] {
+    return screen_has(s, "Monats-Textdatei l\xC3\xA4\xC3\x9Ft sich nicht speichern!") &&
+           screen_has(s, esc_prompt);
+  }),
+                          s, "no message of the failed write"));
+  EXPECT_TRUE(files_beside(s).empty());
+  s.type("\x1b");
+  ASSERT_TRUE(with_screen(s.wait_exit(3000), s, "program did not end on ESC"));
+  EXPECT_TRUE(WIFEXITED(s.wait_status())) << "wait status " << s.wait_status();
+  EXPECT_TRUE(modes_restored(s));
+  EXPECT_TRUE(files_beside(s).empty());
+}
+
+// Standard output into a pipe whose reader has gone: the plain texts are
+// lost, but the program runs its dialogue to the end and ends by itself.
+TEST(SignalsE2E, ClosedOutputPipeDoesNotEndTheProgram) {
+  pty_options opt;
+  // `true` ends at once; the subshell tells the program's status on the
+  // terminal.
+  opt.shell_command = "exec 3>&1; (./tepa.exe; echo \"status $?\" >&3) | true";
+  pty_session s(opt);
+  ASSERT_TRUE(at_separator_prompt(s));
+  ASSERT_TRUE(at_year_prompt(s, "90"));
+  ASSERT_TRUE(at_esc_prompt(s, "2024"));
+  EXPECT_TRUE(twelve_whole_files(s));
+  s.type("\x1b");
+  EXPECT_TRUE(with_screen(s.wait_for([&] { return screen_has(s, "status 0"); }), s,
+                          "the program did not end by itself"));
+}
 
 // Ctrl-Z from the keyboard stops the program with the terminal given back;
 // SIGCONT brings raw mode and the whole screen back, and the dialogue goes
@@ -362,12 +413,20 @@ TEST(SignalsE2E, JobControlShellAfterCtrlZ) {
       if (st.state == 'Z') {
         EXPECT_TRUE(WIFSIGNALED(st.wait_status)) << "wait status " << st.wait_status;
         EXPECT_EQ(WTERMSIG(st.wait_status), SIGTERM);
-      } else {
-        ASSERT_TRUE(with_screen(st.state == 0, s, "the program did not end"));
-        s.type("\r");
-        EXPECT_TRUE(with_screen(s.wait_for([&] { return screen_has(s, "Terminated"); }), s,
-                                "the shell did not tell the end"));
       }
+      ASSERT_TRUE(with_screen(st.state == 0 || st.state == 'Z', s, "the program did not end"));
+      // Until the shell has reaped the job, its table still holds it as
+      // stopped, and it would answer `exit` with "There are stopped jobs".
+      // A new prompt line gives it a moment to look at its children.
+      for (int waited = 0; st.state != 0 && waited < 5000; waited += 20) {
+        if (waited % 500 == 0) s.type("\r");
+        s.pump_for(20);
+        st = state_of(program);
+      }
+      ASSERT_TRUE(with_screen(st.state == 0, s, "the shell did not reap the program"));
+      s.type("\r");
+      EXPECT_TRUE(with_screen(s.wait_for([&] { return screen_has(s, "Terminated"); }), s,
+                              "the shell did not tell the end"));
       EXPECT_FALSE(screen_has(s, "tty output"));
     } else {
       ASSERT_TRUE(shows_model(s, e.at(0)));

@@ -10,8 +10,12 @@
 // the tests are skipped.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +26,7 @@
 #include "screen/console.h"
 #include "support/dialogue.h"
 #include "support/files.h"
+#include "support/month_facts.h"
 #include "support/pty_session.h"
 
 namespace fs = std::filesystem;
@@ -84,10 +89,11 @@ std::unique_ptr<pty_session> windows_session(pty_options opt = {}, bool probe = 
 // echo shows it: wine loses keys typed before the program's first console
 // read, and under load that read can come well after the prompt is shown.
 // Once one key has arrived, none is lost.
-::testing::AssertionResult first_key(pty_session& s) {
+// `row` and `col` are where the echo shows on the terminal.
+::testing::AssertionResult first_key(pty_session& s, int row = 21, int col = 68) {
   for (int attempt = 0; attempt < 10; ++attempt) {
     s.type("9");
-    if (s.wait_text(21, 68, "9", 1000)) return ::testing::AssertionSuccess();
+    if (s.wait_text(row, col, "9", 1000)) return ::testing::AssertionSuccess();
   }
   return with_screen(false, s, "first key never arrived");
 }
@@ -110,9 +116,22 @@ int bg_seen(const pty_session& s, int row, int col) {
   return c == colour_default ? black : c;
 }
 
-// Both screens show the same glyphs in the same colours, the cursor in the
+// The random end of the session's folder name, as the program shows it.
+std::string random_part(const pty_session& s) {
+  const std::string root = dos_form(s.root);
+  return root.substr(root.size() - 6);
+}
+
+void mask_all(std::string& text, const std::string& part) {
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at))
+    text.replace(at, part.size(), "<rnd>");
+}
+
+// Both terminals show the same glyphs in the same colours, the cursor in the
 // same cell; each program's own directory counts as the same text.
 ::testing::AssertionResult same_screen(const pty_session& lin, const pty_session& win) {
+  const int rows = std::min(lin.opt.rows, screen_rows);
+  const int cols = std::min(lin.opt.cols, screen_cols);
   const std::string lin_dir = shown_dir(lin, false);
   const std::string win_dir = shown_dir(win, true);
   auto fail = [&](const std::string& what) {
@@ -120,14 +139,18 @@ int bg_seen(const pty_session& s, int row, int col) {
                                          << lin.dump() << "Windows:\n"
                                          << win.dump();
   };
-  for (int row = 1; row <= screen_rows; ++row) {
+  for (int row = 1; row <= rows; ++row) {
     std::string a = lin.text(row), b = win.text(row);
     if (const auto at = a.find(lin_dir); at != std::string::npos)
       a.replace(at, lin_dir.size(), "<dir>");
     if (const auto at = b.find(win_dir); at != std::string::npos)
       b.replace(at, win_dir.size(), "<dir>");
+    // A view moved to the right shows only the end of a path: the random
+    // end of each session's folder name counts as the same text too.
+    mask_all(a, random_part(lin));
+    mask_all(b, random_part(win));
     if (a != b) return fail("row " + std::to_string(row) + " differs");
-    for (int col = 1; col <= screen_cols; ++col) {
+    for (int col = 1; col <= cols; ++col) {
       if (fg_seen(lin, row, col) != fg_seen(win, row, col) ||
           bg_seen(lin, row, col) != bg_seen(win, row, col)) {
         return fail("colours differ at row " + std::to_string(row) + " col " + std::to_string(col));
@@ -172,6 +195,161 @@ TEST(WindowsScreensE2E, NormalRunMatchesLinuxAtEveryWait) {
       << "wait status " << win->wait_status();
 }
 
+// The console probe's report: "name value" lines.
+std::map<std::string, std::string> read_report(const fs::path& file) {
+  std::map<std::string, std::string> r;
+  std::ifstream in(file);
+  std::string name, value;
+  while (in >> name >> value) r[name] = value;
+  return r;
+}
+
+// Waits until the Windows program's terminal shows what the Linux one shows.
+::testing::AssertionResult comes_to_same_screen(pty_session& lin, pty_session& win) {
+  lin.pump_for(300);
+  if (win.wait_for([&] { return static_cast<bool>(same_screen(lin, win)); }, 10000))
+    return ::testing::AssertionSuccess();
+  return same_screen(lin, win);
+}
+
+// A console smaller than the screen (a Windows Terminal window, whose buffer
+// is its window) shows the view that follows the cursor, as a Linux terminal
+// does: at 80 x 24 with paths that wrap, the ESC prompt on row 25 comes into
+// sight; at 60 x 25 so do the echoed digits on the right.
+TEST(WindowsScreensE2E, SmallConsoleViewFollowsTheCursor) {
+  REQUIRE_WINDOWS_BUILD();
+  const struct {
+    int rows, cols;
+    int dos_path_length;
+    int echo_col;  // where the first digit's echo shows
+  } sizes[] = {{24, 80, 70, 68}, {25, 60, 0, 59}};
+  for (const auto& z : sizes) {
+    SCOPED_TRACE(std::to_string(z.cols) + " x " + std::to_string(z.rows));
+    pty_options opt;
+    opt.rows = z.rows;
+    opt.cols = z.cols;
+    opt.dos_path_length = z.dos_path_length;
+    pty_session lin(opt);
+    auto win = windows_session(opt);
+    ASSERT_TRUE(lin.start());
+    ASSERT_TRUE(win->start());
+    ASSERT_TRUE(comes_to_same_screen(lin, *win));
+    ASSERT_TRUE(first_key(*win, 21, z.echo_col));
+    lin.type("9");
+    ASSERT_TRUE(comes_to_same_screen(lin, *win));
+    for (const char* keys : {"0", "\r", "2024", "\r"}) {
+      SCOPED_TRACE(keys);
+      lin.type(keys);
+      win->type(keys);
+      ASSERT_TRUE(comes_to_same_screen(lin, *win));
+    }
+    if (z.rows == 24) {
+      EXPECT_EQ(line(*win, 24), esc_prompt) << "the model's row 25";
+    }
+    lin.type("\x1b");
+    win->type("\x1b");
+    ASSERT_TRUE(with_screen(lin.wait_exit(), lin, "Linux program did not end on ESC"));
+    ASSERT_TRUE(with_screen(win->wait_exit(), *win, "Windows program did not end on ESC"));
+    EXPECT_TRUE(same_screen(lin, *win));
+    EXPECT_EQ(win->scrolled_lines(), 0);
+  }
+}
+
+// Started after `color 1E`: the introduction's first clear fills the screen
+// in the attribute under the cursor, so the blank rows below the heading
+// stay yellow on blue, as on DOS, while the heading and the texts have their
+// own colours.
+TEST(WindowsScreensE2E, StartsInTheAttributeFoundUnderTheCursor) {
+  REQUIRE_WINDOWS_BUILD();
+  auto win = windows_session();
+  win->opt.shell_command = wine_command("cmd /c 'color 1E & tepa.exe'");
+  ASSERT_TRUE(at_separator_prompt(*win));
+  constexpr int yellow = 11, blue = 4;  // the terminal's colour numbers
+  for (int row : {3, 12, 25}) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(win->fg(row, 80), yellow);
+    EXPECT_EQ(win->bg(row, 80), blue);
+  }
+  EXPECT_EQ(bg_seen(*win, 2, 1), black) << "the heading on black";
+  EXPECT_EQ(win->text(4, 1, 3), "F\xC3\xBCr");
+  EXPECT_EQ(fg_seen(*win, 4, 1), light_grey);
+  EXPECT_EQ(bg_seen(*win, 4, 1), black);
+  win->type("\x03");
+  EXPECT_TRUE(win->wait_exit());
+}
+
+// Standard output into a pipe whose reader writes onto the same terminal
+// (`| cat`): the texts go to the pipe, and at each wait the whole screen is
+// drawn over the reader's copy, as on Linux.
+TEST(WindowsScreensE2E, OutputThroughAPipeKeepsEveryScreen) {
+  REQUIRE_WINDOWS_BUILD();
+  pty_options lin_opt;
+  lin_opt.shell_command = "./tepa.exe | cat";
+  pty_session lin(lin_opt);
+  auto win = windows_session();
+  win->opt.shell_command = wine_command("./tepa.exe") + " | cat";
+  ASSERT_TRUE(at_separator_prompt(lin));
+  ASSERT_TRUE(at_separator_prompt(*win));
+  ASSERT_TRUE(first_key(*win));
+  lin.type("9");
+  ASSERT_TRUE(comes_to_same_screen(lin, *win));
+  for (const char* keys : {"0\r", "2024\r"}) {
+    SCOPED_TRACE(keys);
+    lin.type(keys);
+    win->type(keys);
+    ASSERT_TRUE(comes_to_same_screen(lin, *win));
+  }
+  EXPECT_TRUE(screen_has(*win, esc_prompt));
+  lin.type("\x1b");
+  win->type("\x1b");
+  ASSERT_TRUE(lin.wait_exit());
+  ASSERT_TRUE(win->wait_exit());
+  EXPECT_TRUE(comes_to_same_screen(lin, *win));
+}
+
+// Ctrl-C while the month files are written (32767 dashes, about 15 MB) is
+// acted on at the next wait: the list that is due is drawn first, every
+// file is whole, and the program ends as Windows ends it on Ctrl-C. So that
+// the Ctrl-C lands inside the month loop, the program is held stopped from
+// its first file until the Ctrl-C has been typed. The window's title names
+// the program while it runs and is given back.
+TEST(WindowsScreensE2E, CtrlCInTheMonthLoopShowsTheListFirst) {
+  REQUIRE_WINDOWS_BUILD();
+  auto win = windows_session();
+  ASSERT_TRUE(at_separator_prompt(*win));
+  ASSERT_TRUE(first_key(*win));
+  win->type("3276");  // after the first 9: 93276, which counts as 32767
+  ASSERT_TRUE(at_year_prompt(*win, ""));
+  win->type("2024\r");
+  // The first file appears: the loop runs.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!fs::exists(win->dir / "01_24.txt") && std::chrono::steady_clock::now() < deadline)
+    usleep(500);
+  ASSERT_EQ(kill(win->pid, SIGSTOP), 0);
+  const bool in_loop = !fs::exists(win->dir / "12_24.txt");
+  win->type("\x03");
+  win->pump_for(300);
+  ASSERT_EQ(kill(win->pid, SIGCONT), 0);
+  ASSERT_TRUE(with_screen(win->wait_exit(), *win, "program did not end"));
+  EXPECT_TRUE(in_loop) << "the loop had ended before the Ctrl-C";
+  ASSERT_TRUE(WIFEXITED(win->wait_status())) << "wait status " << win->wait_status();
+  EXPECT_EQ(WEXITSTATUS(win->wait_status()), 0x3A) << "STATUS_CONTROL_C_EXIT's low byte";
+  EXPECT_TRUE(screen_has(*win, esc_prompt)) << win->dump();
+  EXPECT_TRUE(screen_has(*win, "12_24.txt")) << win->dump();
+  for (int m = 1; m <= 12; ++m) {
+    const fs::path f = win->dir / month_file_name(m, "24");
+    ASSERT_TRUE(fs::exists(f)) << f;
+  }
+  EXPECT_TRUE(modes_restored(*win));
+
+  // Wine shows a console's title as the terminal's (OSC 0).
+  const std::string out = win->output();
+  const std::string set = "\x1b]0;Monatskalender ohne Feiertage\a";
+  const std::size_t at = out.find(set);
+  EXPECT_NE(at, std::string::npos) << "the title was not set";
+  EXPECT_NE(out.rfind("\x1b]0;"), at) << "the title was not given back";
+}
+
 TEST(WindowsScreensE2E, RangeErrorMatchesLinux) {
   REQUIRE_WINDOWS_BUILD();
   for (const char* year : {"1900", "2051"}) {
@@ -190,15 +368,6 @@ TEST(WindowsScreensE2E, RangeErrorMatchesLinux) {
     win->type("\x1b");
     EXPECT_TRUE(win->wait_exit());
   }
-}
-
-// The console probe's report: "name value" lines.
-std::map<std::string, std::string> read_report(const fs::path& file) {
-  std::map<std::string, std::string> r;
-  std::ifstream in(file);
-  std::string name, value;
-  while (in >> name >> value) r[name] = value;
-  return r;
 }
 
 TEST(WindowsScreensE2E, ConsoleGivenBackOnEveryWayOut) {

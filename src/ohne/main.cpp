@@ -7,8 +7,9 @@
 #include "screen/console.h"
 
 int main() {
-  terminal_start();
   console_reset();
+  terminal_start(con);
+  con.attr = terminal_start_attribute();
   con_hooks.read_key = terminal_read_key;
   if (!terminal_owns_stdout()) {
     con_hooks.plain_out = terminal_plain_out;
@@ -17,6 +18,6 @@ int main() {
 
   const int status = ohne_main(host_dos());
 
-  terminal_finish(con);
+  terminal_finish();
   return status;
 }

@@ -5,41 +5,42 @@
 #include <cstddef>
 #include <string>
 
-#include "screen/console.h"
+#include "platform/screen_image.h"
+#include "platform/screen_view.h"
 
-struct render_options {
-  int rows = 24;  // terminal size
-  int cols = 80;
-  bool colour = true;  // false: no colour sequences (NO_COLOR)
-  // The view: how many of the screen's rows and columns lie above and left
-  // of what a terminal smaller than the screen shows.
-  int top = 0;
-  int left = 0;
+// What the terminal is known to stand at between two frames, so that the
+// next frame sends neither a cursor move nor a colour it already has: after
+// a frame, the cursor at the model's cursor and the last colour drawn in.
+struct render_pen {
+  int row = -1;  // the terminal's cursor, 0-based; -1 unknown
+  int col = -1;
+  int attr = -1;  // the DOS attribute it draws in; -1 unknown (or its own colours)
 };
 
-// Moves the view just enough that the model's cursor cell is inside it, and
-// keeps it inside the 80 x 25 screen. Returns whether it moved.
-bool follow_cursor(render_options& opt, const console_model& m);
-
 // The bytes that bring the terminal from showing `shown` to showing `next`:
-// the cells that differ, in runs of equal attribute with one SGR per change,
-// then `bells` BELs, and the cursor shown where next's cursor stands. With
-// `shown` null every cell of the view is drawn and whatever the terminal
-// shows beside or below the screen erased, without clearing the terminal
-// as a whole (which some terminals copy into their scrollback). The view of the
-// 80 x 25 screen sits at the terminal's top-left, as large as the terminal
-// and at most the screen; nothing makes the terminal scroll. Both models are
-// taken through the same view. Nothing changed and the cursor unmoved: no
-// bytes.
-std::string render_frame(const console_model* shown, const console_model& next,
-                         const render_options& opt, int bells);
+// the cells that differ, in runs of equal attribute with one SGR per change
+// (naming only what changes), then `bells` BELs, and the cursor shown where
+// next's cursor stands. Between two changed cells of a row the cursor jumps,
+// unless writing the unchanged cells between them again takes fewer bytes.
+// `pen` tells where the terminal's cursor stands and what colour it draws in,
+// and is left telling it after the frame. With `shown` null every cell of
+// the view is drawn and whatever the terminal shows beside or below the
+// screen erased, without clearing the terminal as a whole (which some
+// terminals copy into their scrollback); the pen is then not relied on. The
+// view of the 80 x 25 screen sits at the terminal's top-left, as large as
+// the terminal and at most the screen; nothing makes the terminal scroll.
+// Both models are taken through the same view. Nothing changed and the
+// cursor unmoved: no bytes.
+std::string render_frame(const screen_image* shown, const screen_image& next,
+                         const render_options& opt, int bells, render_pen& pen);
 
 // How many bytes a full draw of the model takes.
-std::size_t full_draw_size(const console_model& m, const render_options& opt);
+std::size_t full_draw_size(const screen_image& m, const render_options& opt);
 
 // The bytes that give the terminal back: colours reset, line wrap on, the
-// cursor at the model's cursor in the view and shown.
-std::string render_restore(const console_model& m, const render_options& opt);
+// cursor at the model's cursor in the view and shown. The pen is unknown
+// after them.
+std::string render_restore(const screen_image& m, const render_options& opt);
 
 // The bytes that clear the terminal and home the cursor.
 std::string render_clear();

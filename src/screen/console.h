@@ -7,23 +7,14 @@
 #include <cstdint>
 #include <string_view>
 
-constexpr int screen_cols = 80;
-constexpr int screen_rows = 25;
+#include "platform/screen_image.h"
 
-struct cell {
-  unsigned char ch = ' ';
-  unsigned char attr = 7;
-};
-
-// Rows and columns count from 1, as on the DOS screen.
-struct console_model {
-  cell cells[screen_rows][screen_cols];
-  int cur_x = 1;  // column
-  int cur_y = 1;  // row
+// The screen as shown (cells, cursor, bells), the output window and the
+// current attribute. Rows and columns count from 1, as on the DOS screen.
+struct console_model : screen_image {
   int win_left = 1, win_top = 1, win_right = screen_cols, win_bottom = screen_rows;
   unsigned char attr = 7;
   int look_ahead = -1;  // the key put back by the integer input, -1 when empty
-  int bells = 0;        // BELs written and not yet sounded
 };
 
 // What the console needs from its surroundings. The program's main sets these

@@ -186,7 +186,7 @@ bool pty_session::start() {
     // Dispositions and mask as a shell gives a foreground job, whatever the
     // test runner's are (a background job, for one, ignores SIGINT).
     for (int sig :
-         {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE, SIGTSTP, SIGTTIN, SIGTTOU, SIGCHLD}) {
+         {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ, SIGTSTP, SIGTTIN, SIGTTOU, SIGCHLD}) {
       signal(sig, SIG_DFL);
     }
     sigset_t none;

@@ -49,8 +49,10 @@ run_result run_program(const run_options& opt) {
       const rlimit lim{static_cast<rlim_t>(opt.file_size_limit),
                        static_cast<rlim_t>(opt.file_size_limit)};
       if (setrlimit(RLIMIT_FSIZE, &lim) != 0) _exit(127);
-      signal(SIGXFSZ, SIG_IGN);  // an ignored signal stays ignored across exec
     }
+    // SIGXFSZ as a shell gives it, whatever the test runner's is: the
+    // program must keep a write past the limit from ending it by itself.
+    signal(SIGXFSZ, SIG_DFL);
     if (opt.unset_path) {
       unsetenv("PATH");
     } else {

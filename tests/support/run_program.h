@@ -23,8 +23,8 @@ struct run_options {
   bool unset_path = false;
   std::string stdout_file;           // when set, standard output goes to this file
   std::vector<std::string> wrapper;  // a command put before the program (e.g. setpriv ...)
-  // When not negative, the largest file the program may write (RLIMIT_FSIZE);
-  // SIGXFSZ is then ignored, so a write beyond it fails instead of killing.
+  // When not negative, the largest file the program may write (RLIMIT_FSIZE).
+  // SIGXFSZ is at its default action, as a shell leaves it.
   long long file_size_limit = -1;
   int timeout_ms = 10000;
 };

@@ -19,16 +19,36 @@ std::atomic<int> resize_req{0};
 int wake_read = -1;
 int wake_write = -1;
 
-constexpr int fatal_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// Every signal whose default action ends the process, apart from those that
+// report a fault of the program itself (SIGSEGV, SIGBUS, SIGFPE, SIGILL,
+// SIGABRT, SIGTRAP, SIGSYS: after one of those nothing may be trusted, and
+// their core dump must come from the faulting place) and SIGKILL. Each ends
+// the program as SIGTERM does: the terminal given back, the signal raised
+// again.
+// The real-time signals end the process by default as well.
+constexpr int fatal_signals[] = {
+    SIGINT,    SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
+#ifdef SIGPOLL
+    SIGPOLL,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
 constexpr int other_signals[] = {SIGTSTP, SIGCONT, SIGWINCH};
+// Ignored while the program runs: a write into a closed pipe (SIGPIPE) or
+// past the file size limit (SIGXFSZ) then fails as a write, and the program
+// goes on to tell so.
+constexpr int ignored_signals[] = {SIGPIPE, SIGXFSZ};
 
 // The handlers found at install, indexed by signal number, and which of them
 // were replaced.
 constexpr int max_sig = 65;
 struct sigaction old_action[max_sig];
 bool replaced[max_sig] = {};
-bool pipe_ignored = false;
-struct sigaction old_pipe_action;
 
 void wake() {
   if (wake_write < 0) return;
@@ -84,11 +104,14 @@ void signals_install() {
     }
   }
   for (int sig : fatal_signals) install(sig);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX && sig < max_sig; ++sig) install(sig);
   for (int sig : other_signals) install(sig);
   struct sigaction ign {};
   ign.sa_handler = SIG_IGN;
   sigemptyset(&ign.sa_mask);
-  if (!pipe_ignored && sigaction(SIGPIPE, &ign, &old_pipe_action) == 0) pipe_ignored = true;
+  for (int sig : ignored_signals) {
+    if (!replaced[sig] && sigaction(sig, &ign, &old_action[sig]) == 0) replaced[sig] = true;
+  }
 }
 
 void signals_restore() {
@@ -96,10 +119,6 @@ void signals_restore() {
     if (!replaced[sig]) continue;
     sigaction(sig, &old_action[sig], nullptr);
     replaced[sig] = false;
-  }
-  if (pipe_ignored) {
-    sigaction(SIGPIPE, &old_pipe_action, nullptr);
-    pipe_ignored = false;
   }
 }
 

@@ -3,10 +3,12 @@
 // there (restore and end, suspend, redraw).
 #pragma once
 
-// Installs the handlers: SIGINT, SIGTERM, SIGHUP and SIGQUIT end the program,
-// SIGTSTP suspends it, SIGCONT and SIGWINCH ask for a redraw. A signal found
-// ignored stays ignored. SIGPIPE is ignored, so that a closed output pipe is a
-// write error and not the end of the program.
+// Installs the handlers: SIGINT, SIGTERM, SIGHUP, SIGQUIT and every other
+// signal whose default ends the process (SIGUSR1, SIGALRM, SIGXCPU, ...) end
+// the program, SIGTSTP suspends it, SIGCONT and SIGWINCH ask for a redraw. A
+// signal found ignored stays ignored. SIGPIPE and SIGXFSZ are ignored, so that
+// a closed output pipe or a file size limit is a write error and not the end
+// of the program.
 void signals_install();
 // Puts back the handlers found by signals_install().
 void signals_restore();
