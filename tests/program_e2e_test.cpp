@@ -196,7 +196,10 @@ TEST(ProgramE2E, EachNewTextIsSyncedBeforeItTakesTheOldPlace) {
   opt.program = p.exe;
   opt.cwd = p.dir.path;
   opt.input = "90\r2024\r\x1b";
-  opt.wrapper = {"strace",
+  // A leak check cannot run under a tracer, so a sanitizer build's is off.
+  opt.wrapper = {"env",
+                 "ASAN_OPTIONS=detect_leaks=0",
+                 "strace",
                  "-f",
                  "-qq",
                  "-e",

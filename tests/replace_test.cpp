@@ -17,7 +17,7 @@ namespace {
 class fake_host final : public replace_host {
  public:
   struct node {
-    file_facts::kind_t kind = file_facts::regular;
+    file_kind kind = file_kind::regular;
     std::string text;
     std::uint32_t bits = 0644;
     std::int64_t owner = 1000;
@@ -38,7 +38,7 @@ class fake_host final : public replace_host {
   void put(const std::string& path, const std::string& text) { files[path].text = text; }
   void link(const std::string& path, const std::string& to, bool trusted = true) {
     node& n = files[path];
-    n.kind = file_facts::link;
+    n.kind = file_kind::link;
     n.link_to = to;
     n.trusted = trusted;
   }
@@ -62,16 +62,16 @@ class fake_host final : public replace_host {
     const auto it = files.find(path);
     if (fail.count("look")) return f;
     if (it == files.end()) {
-      f.kind = file_facts::missing;
+      f.kind = file_kind::missing;
       return f;
     }
     const node* n = &it->second;
     f.kind = n->kind;
-    if (n->kind == file_facts::link) {
+    if (n->kind == file_kind::link) {
       f.link_trusted = n->trusted;
       f.target = n->link_to;
       const auto to = files.find(n->link_to);
-      f.target_kind = to == files.end() ? file_facts::missing : to->second.kind;
+      f.target_kind = to == files.end() ? file_kind::missing : to->second.kind;
       if (to == files.end()) return f;
       n = &to->second;
     }
@@ -201,7 +201,7 @@ TEST(Replace, AFailingStepLeavesTheOldFileAndNoTemporaryOne) {
       EXPECT_EQ(h.files.at("/archiv/maerz.txt").text, r.replaced ? new_text : old_text);
       EXPECT_EQ(h.temporaries(), std::vector<std::string>{});
       if (through_link) {
-        EXPECT_EQ(h.files.at(path).kind, file_facts::link);
+        EXPECT_EQ(h.files.at(path).kind, file_kind::link);
       }
     }
   }
@@ -237,12 +237,12 @@ TEST(Replace, WhatMayNotBeWrittenIsRefusedUntouched) {
   fake_host h;
   h.put("/home/ann/notizen", old_text);
   h.link("/tmp/cal/01_24.txt", "/home/ann/notizen", false);
-  h.files["/srv/geraet"].kind = file_facts::other;
+  h.files["/srv/geraet"].kind = file_kind::other;
   h.link("/tmp/cal/02_24.txt", "/srv/geraet");
   h.link("/tmp/cal/03_24.txt", "/tmp/cal/fehlt");
   h.put("/tmp/cal/04_24.txt", old_text);
   h.files["/tmp/cal/04_24.txt"].writable = false;
-  h.files["/tmp/cal/05_24.txt"].kind = file_facts::other;
+  h.files["/tmp/cal/05_24.txt"].kind = file_kind::other;
   const auto before = h.files.size();
   for (const char* name : {"01_24.txt", "02_24.txt", "03_24.txt", "04_24.txt", "05_24.txt"}) {
     SCOPED_TRACE(name);
@@ -273,7 +273,7 @@ TEST(Replace, TheTemporaryFileIsNewShortAndBesideTheTarget) {
   EXPECT_EQ(h.files.at("/archiv/" + long_name).text, new_text);
   EXPECT_EQ(h.files.at("/elsewhere/opfer").text, old_text);
   int planted = 0;
-  for (const auto& [path, n] : h.files) planted += n.kind == file_facts::link && !n.trusted;
+  for (const auto& [path, n] : h.files) planted += n.kind == file_kind::link && !n.trusted;
   EXPECT_EQ(planted, 5);
 }
 

@@ -56,18 +56,18 @@ bool replace_begin(replace_host& h, const std::string& path, replacement& r) {
   r = replacement{};
   r.facts = h.look(path);
   switch (r.facts.kind) {
-    case file_facts::missing:
+    case file_kind::missing:
       r.target = path;
       break;
-    case file_facts::regular:
+    case file_kind::regular:
       // The host may spell the name as the file system has it.
       r.target = r.facts.target.empty() ? path : r.facts.target;
       r.old = true;
       break;
-    case file_facts::link:
+    case file_kind::link:
       // A link someone else made may lead anywhere: the program writes only
       // through links of its user's own, or root's.
-      if (!r.facts.link_trusted || r.facts.target_kind != file_facts::regular) return false;
+      if (!r.facts.link_trusted || r.facts.target_kind != file_kind::regular) return false;
       r.target = r.facts.target;
       r.old = true;
       break;

@@ -12,17 +12,20 @@
 #include <string_view>
 #include <vector>
 
+// What can stand at a path: nothing, a regular file, a symbolic link,
+// anything else (a folder, FIFO, device, socket), or what could not be told.
+enum class file_kind { missing, regular, link, other, unknown };
+
 // What stands at a path, without following a link.
 struct file_facts {
-  enum kind_t { missing, regular, link, other, unknown };
-  kind_t kind = unknown;
+  file_kind kind = file_kind::unknown;
   // A link: whether it and every link after it belong to the user running
   // the program or to root, and the path of what it finally leads to, with
   // that file's kind. A regular file: its path as the file system spells
   // it, where the host matches names without regard to case (else empty).
   bool link_trusted = false;
   std::string target;
-  kind_t target_kind = unknown;
+  file_kind target_kind = file_kind::unknown;
   // The regular file's metadata (the link's target for a link): permission
   // bits or attributes, owner and group, as the host reads them.
   std::uint32_t bits = 0;

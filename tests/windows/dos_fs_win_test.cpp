@@ -304,7 +304,7 @@ TEST_F(WinMonthFiles, TheTemporaryFileIsHiddenAndGoesWithADeadRun) {
 TEST_F(WinMonthFiles, TheOldFileIsFoundUnderItsOwnSpelling) {
   put(tools() / "10_24.TXT", "old");
   const file_facts f = host_replace().look(utf8_from_wide((tools() / "10_24.txt").wstring()));
-  EXPECT_EQ(f.kind, file_facts::regular);
+  EXPECT_EQ(f.kind, file_kind::regular);
   EXPECT_EQ(fs::path(wide_from_utf8(f.target)).filename().string(), "10_24.TXT");
 }
 

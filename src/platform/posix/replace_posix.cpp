@@ -18,10 +18,10 @@
 
 namespace {
 
-file_facts::kind_t kind_of(mode_t mode) {
-  if (S_ISREG(mode)) return file_facts::regular;
-  if (S_ISLNK(mode)) return file_facts::link;
-  return file_facts::other;
+file_kind kind_of(mode_t mode) {
+  if (S_ISREG(mode)) return file_kind::regular;
+  if (S_ISLNK(mode)) return file_kind::link;
+  return file_kind::other;
 }
 
 class posix_replace final : public replace_host {
@@ -38,11 +38,11 @@ class posix_replace final : public replace_host {
     file_facts f;
     struct stat info {};
     if (lstat(path.c_str(), &info) != 0) {
-      f.kind = errno == ENOENT ? file_facts::missing : file_facts::unknown;
+      f.kind = errno == ENOENT ? file_kind::missing : file_kind::unknown;
       return f;
     }
     f.kind = kind_of(info.st_mode);
-    if (f.kind == file_facts::link) {
+    if (f.kind == file_kind::link) {
       // Every link on the way must be trusted, not only the first.
       f.link_trusted = true;
       std::string at = path;
@@ -57,14 +57,14 @@ class posix_replace final : public replace_host {
         const std::string next(to, static_cast<std::size_t>(n));
         at = next[0] == '/' ? next : at.substr(0, at.rfind('/') + 1) + next;
         if (lstat(at.c_str(), &info) != 0) {
-          f.target_kind = errno == ENOENT ? file_facts::missing : file_facts::unknown;
+          f.target_kind = errno == ENOENT ? file_kind::missing : file_kind::unknown;
           return f;
         }
       }
       f.target_kind = kind_of(info.st_mode);
       char resolved[PATH_MAX];
       if (realpath(at.c_str(), resolved) == nullptr) {
-        f.target_kind = file_facts::unknown;
+        f.target_kind = file_kind::unknown;
         return f;
       }
       f.target = resolved;
@@ -72,7 +72,7 @@ class posix_replace final : public replace_host {
       facts_of(info, at, f);
       return f;
     }
-    if (f.kind == file_facts::regular) facts_of(info, path, f);
+    if (f.kind == file_kind::regular) facts_of(info, path, f);
     return f;
   }
 

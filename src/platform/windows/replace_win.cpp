@@ -32,8 +32,8 @@ std::wstring plain_form(std::wstring path) {
   return path;
 }
 
-file_facts::kind_t kind_of(DWORD attributes) {
-  return attributes & FILE_ATTRIBUTE_DIRECTORY ? file_facts::other : file_facts::regular;
+file_kind kind_of(DWORD attributes) {
+  return attributes & FILE_ATTRIBUTE_DIRECTORY ? file_kind::other : file_kind::regular;
 }
 
 // Whether the owner of what stands at `path` (the link itself) is the user
@@ -84,7 +84,7 @@ class windows_replace final : public replace_host {
     if (search == INVALID_HANDLE_VALUE) {
       const DWORD error = GetLastError();
       if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
-        f.kind = file_facts::missing;
+        f.kind = file_kind::missing;
       return f;
     }
     FindClose(search);
@@ -95,7 +95,7 @@ class windows_replace final : public replace_host {
         (attributes & FILE_ATTRIBUTE_REPARSE_POINT) && found.dwReserved0 == IO_REPARSE_TAG_SYMLINK;
     if (!link) {
       f.kind = kind_of(attributes);
-      if (f.kind != file_facts::regular) return f;
+      if (f.kind != file_kind::regular) return f;
       // The system matches names without regard to case; the file keeps the
       // spelling it has.
       const std::size_t cut = path.find_last_of("\\/");
@@ -103,7 +103,7 @@ class windows_replace final : public replace_host {
       facts_of(attributes, f);
       return f;
     }
-    f.kind = file_facts::link;
+    f.kind = file_kind::link;
     f.link_trusted = owned_by_user_or_system(w);
     const HANDLE h = CreateFileW(w.c_str(), FILE_READ_ATTRIBUTES,
                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -111,8 +111,8 @@ class windows_replace final : public replace_host {
     if (h == INVALID_HANDLE_VALUE) {
       const DWORD error = GetLastError();
       f.target_kind = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
-                          ? file_facts::missing
-                          : file_facts::unknown;
+                          ? file_kind::missing
+                          : file_kind::unknown;
       return f;
     }
     std::wstring final_path(32768, L'\0');
