@@ -1,0 +1,106 @@
+#include "pdf/winansi.h"
+
+#include <cstddef>
+
+namespace {
+
+// Unicode of the codes 0x80 to 0x9F, where WinAnsiEncoding (and
+// Windows-1252) differ from Latin-1; 0 where the code is empty.
+constexpr char32_t oberhalb_80[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+// The code of a Unicode character: the character itself from U+00A0 to
+// U+00FF, a blank for the C1 controls, '?' for what the encoding lacks.
+char code_von(char32_t c) {
+  if (c >= 0xA0 && c <= 0xFF) return static_cast<char>(c);
+  if (c >= 0x80 && c < 0xA0) return ' ';
+  for (int k = 0; k < 32; k++)
+    if (oberhalb_80[k] == c) return static_cast<char>(0x80 + k);
+  return '?';
+}
+
+// The length of the valid UTF-8 sequence at s[i] (2 to 4) and its character
+// in `c`; 0 when the bytes there are no such sequence.
+std::size_t utf8_folge(std::string_view s, std::size_t i, char32_t& c) {
+  const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[i + k]); };
+  const unsigned char l = b(0);
+  std::size_t n;
+  unsigned char lo = 0x80, hi = 0xBF;  // the range of the second byte
+  if (l >= 0xC2 && l <= 0xDF) {
+    n = 2;
+    c = l & 0x1F;
+  } else if (l >= 0xE0 && l <= 0xEF) {
+    n = 3;
+    c = l & 0x0F;
+    if (l == 0xE0) lo = 0xA0;  // no overlong form
+    if (l == 0xED) hi = 0x9F;  // no surrogate
+  } else if (l >= 0xF0 && l <= 0xF4) {
+    n = 4;
+    c = l & 0x07;
+    if (l == 0xF0) lo = 0x90;
+    if (l == 0xF4) hi = 0x8F;  // nothing beyond U+10FFFF
+  } else {
+    return 0;
+  }
+  if (i + n > s.size()) return 0;
+  for (std::size_t k = 1; k < n; k++) {
+    const unsigned char f = b(k);
+    if (f < (k == 1 ? lo : 0x80) || f > (k == 1 ? hi : 0xBF)) return 0;
+    c = (c << 6) | (f & 0x3F);
+  }
+  return n;
+}
+
+// One line, without its end, in the encoding.
+std::string zeile(std::string_view s) {
+  std::string z;
+  z.reserve(s.size());
+  for (std::size_t i = 0; i < s.size();) {
+    const unsigned char b = static_cast<unsigned char>(s[i]);
+    if (b < 0x80) {
+      z += (b < 0x20 && b != '\t') || b == 0x7F ? ' ' : static_cast<char>(b);
+      i++;
+      continue;
+    }
+    char32_t c = 0;
+    if (const std::size_t n = utf8_folge(s, i, c)) {
+      z += code_von(c);
+      i += n;
+      continue;
+    }
+    const bool leer = b < 0xA0 && oberhalb_80[b - 0x80] == 0;
+    z += leer ? ' ' : static_cast<char>(b);
+    i++;
+  }
+  return z;
+}
+
+}  // namespace
+
+std::vector<std::string> zeilen_winansi(std::string_view datei) {
+  if (datei.substr(0, 3) == "\xEF\xBB\xBF") datei.remove_prefix(3);
+  std::vector<std::string> zeilen;
+  std::size_t anfang = 0;
+  while (anfang < datei.size()) {
+    const std::size_t ende = datei.find_first_of("\r\n", anfang);
+    if (ende == std::string_view::npos) {
+      zeilen.push_back(zeile(datei.substr(anfang)));
+      break;
+    }
+    zeilen.push_back(zeile(datei.substr(anfang, ende - anfang)));
+    anfang = ende + 1;
+    if (datei[ende] == '\r' && anfang < datei.size() && datei[anfang] == '\n') anfang++;
+  }
+  return zeilen;
+}
+
+char32_t winansi_unicode(unsigned char code) {
+  if (code >= 0x80 && code < 0xA0) {
+    const char32_t c = oberhalb_80[code - 0x80];
+    return c != 0 ? c : 0xFFFD;
+  }
+  if (code < 0x20 || code == 0x7F) return 0xFFFD;
+  return code;
+}
