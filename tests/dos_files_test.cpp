@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "monthfile/replace.h"
 #include "platform/dos_fs.h"
 #include "platform/posix/dos_host.h"
 #include "support/files.h"
@@ -74,6 +75,9 @@ class DosFiles : public ::testing::Test {
 };
 
 TEST_F(DosFiles, ANewFileAppearsUnderItsGivenNameOnlyWhenClosed) {
+  // The host takes the umask the process runs with when it is first used;
+  // this test alone changes it, for a moment.
+  host_replace();
   const mode_t mask = umask(027);
   const int h = dos_open(dos + "\\New_File.Txt");
   umask(mask);
@@ -127,7 +131,8 @@ TEST_F(DosFiles, AnythingButARegularFileIsRefusedAndLeftAsItIs) {
   const int reader = open((cal / "02_24.txt").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   ASSERT_GE(reader, 0);
   ASSERT_EQ(mkfifo((cal / "03_24.txt").c_str(), 0666), 0);
-  fs::create_symlink("/dev/full", cal / "04_24.txt");
+  make_full_device(tmp.path / "full");
+  fs::create_symlink(tmp.path / "full", cal / "04_24.txt");
   fs::create_symlink("../archiv/fehlt.txt", cal / "05_24.txt");
   const int sock = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_un addr{};
@@ -141,7 +146,7 @@ TEST_F(DosFiles, AnythingButARegularFileIsRefusedAndLeftAsItIs) {
       dos + "\\01_24.TXT",         // a directory
       dos + "\\02_24.txt",         // a FIFO with a reader
       dos + "\\03_24.txt",         // a FIFO without one
-      dos + "\\04_24.txt",         // a link to a device
+      dos + "\\04_24.txt",         // a link to a device (or a FIFO)
       dos + "\\05_24.txt",         // a link that leads nowhere
       dos + "\\06_24.txt",         // a socket
       dos + "\\NODIR\\01_24.txt",  // a directory that does not exist
@@ -160,7 +165,8 @@ TEST_F(DosFiles, AnythingButARegularFileIsRefusedAndLeftAsItIs) {
   EXPECT_TRUE(fs::is_directory(cal / "01_24.txt"));
   EXPECT_TRUE(fs::is_fifo(cal / "02_24.txt"));
   EXPECT_TRUE(fs::is_fifo(cal / "03_24.txt"));
-  EXPECT_EQ(fs::read_symlink(cal / "04_24.txt"), "/dev/full");
+  EXPECT_EQ(fs::read_symlink(cal / "04_24.txt"), tmp.path / "full");
+  EXPECT_FALSE(fs::is_regular_file(tmp.path / "full"));
   EXPECT_TRUE(fs::is_socket(cal / "06_24.txt"));
   EXPECT_EQ(names_in(archiv), std::vector<std::string>{});
 }
@@ -219,6 +225,120 @@ TEST_F(DosFiles, AFailedWriteLeavesTheOldFileAsItWas) {
     EXPECT_EQ(names_in(archiv), std::vector<std::string>{"Februar.txt"});
     EXPECT_TRUE(fs::is_symlink(cal / "02_24.txt"));
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Links and owners as another user sees them: only root can make a link or
+// a file that belongs to someone else, so these run as root (as CI does).
+class DosFilesOwners : public DosFiles {
+ protected:
+  void SetUp() override {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to give files to other users";
+    DosFiles::SetUp();
+  }
+};
+
+// A link someone else planted in a shared folder would let them choose which
+// file the program replaces: it is refused, and what it leads to stays. A
+// link of the user's own, or of root's, is followed.
+TEST_F(DosFilesOwners, ALinkOfAnotherUserIsRefused) {
+  put(archiv / "notizen", "fremde Notizen");
+  fs::create_symlink("../archiv/notizen", cal / "01_24.txt");
+  ASSERT_EQ(lchown((cal / "01_24.txt").c_str(), 1234, 1234), 0);
+  // The second link of a chain is someone else's.
+  fs::create_symlink("../archiv/notizen", cal / "zwischen");
+  ASSERT_EQ(lchown((cal / "zwischen").c_str(), 1234, 1234), 0);
+  fs::create_symlink("zwischen", cal / "02_24.txt");
+  for (const char* name : {"01_24.txt", "02_24.txt"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(dos_open(dos + "\\" + name), -1);
+  }
+  EXPECT_EQ(slurp(archiv / "notizen"), "fremde Notizen");
+  EXPECT_EQ(names_in(archiv), std::vector<std::string>{"notizen"});
+
+  // Root's own link, the same place: written through.
+  fs::create_symlink("../archiv/notizen", cal / "03_24.txt");
+  const int h = dos_open(dos + "\\03_24.txt");
+  ASSERT_GE(h, 0);
+  EXPECT_TRUE(dos_write(h, "neu", 3));
+  EXPECT_TRUE(dos_close(h));
+  EXPECT_EQ(slurp(archiv / "notizen"), "neu");
+}
+
+// The replaced file keeps its owner and group where the user may give them
+// (root), and its group where only that may be given: a member of the group
+// that shares the folder leaves the file replaceable for the others.
+TEST_F(DosFilesOwners, OwnerAndGroupAreKeptWhereTheyMayBeGiven) {
+  constexpr uid_t ann = 1234;
+  constexpr gid_t team = 4321;
+  put(cal / "01_24.txt", "alt", 0664);
+  put(cal / "02_24.txt", "alt", 0664);
+  ASSERT_EQ(chown((cal / "01_24.txt").c_str(), ann, team), 0);
+  ASSERT_EQ(chown((cal / "02_24.txt").c_str(), ann, team), 0);
+  ASSERT_EQ(chmod(tmp.path.c_str(), 0755), 0);
+  ASSERT_EQ(chown(cal.c_str(), nobody, team), 0);
+  ASSERT_EQ(chmod(cal.c_str(), 0775), 0);
+
+  const int h = dos_open(dos + "\\01_24.txt");
+  ASSERT_GE(h, 0);
+  EXPECT_TRUE(dos_write(h, "neu", 3));
+  EXPECT_TRUE(dos_close(h));
+
+  const std::string path = dos + "\\02_24.txt";
+  EXPECT_EQ(in_child([&] {
+              const gid_t groups[] = {team};
+              if (setgroups(1, groups) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0) return 2;
+              const int k = dos_open(path);
+              if (k < 0) return 3;
+              return dos_write(k, "neu", 3) && dos_close(k) ? 0 : 4;
+            }),
+            0);
+  struct stat first {
+  }, second{};
+  ASSERT_EQ(stat((cal / "01_24.txt").c_str(), &first), 0);
+  ASSERT_EQ(stat((cal / "02_24.txt").c_str(), &second), 0);
+  EXPECT_EQ(first.st_uid, ann);
+  EXPECT_EQ(first.st_gid, team);
+  EXPECT_EQ(second.st_uid, nobody);  // only root gives a file away
+  EXPECT_EQ(second.st_gid, team);
+  EXPECT_EQ(second.st_mode & 07777, 0664u);
+  EXPECT_EQ(slurp(cal / "02_24.txt"), "neu");
+}
+
+// The host's exclusive create never takes over a name that is there, and
+// never follows a link standing in its place.
+TEST_F(DosFiles, ATemporaryNameTakenByALinkIsNeverFollowed) {
+  put(archiv / "opfer", "bleibt");
+  fs::create_symlink("../archiv/opfer", cal / ".neu-1-0");
+  fs::create_symlink("../archiv/fehlt", cal / ".neu-1-1");
+  for (const char* name : {".neu-1-0", ".neu-1-1"}) {
+    SCOPED_TRACE(name);
+    bool exists = false;
+    const int fd = host_replace().create_exclusive((cal / name).string(), exists);
+    EXPECT_EQ(fd, -1);
+    EXPECT_TRUE(exists);
+    if (fd >= 0) close(fd);
+  }
+  EXPECT_EQ(slurp(archiv / "opfer"), "bleibt");
+  EXPECT_FALSE(fs::exists(archiv / "fehlt"));
+}
+
+// What a run that died left beside the month files goes with the next run's
+// search; a live run's file stays.
+TEST_F(DosFiles, LeftoversOfADeadRunAreRemoved) {
+  const pid_t dead = fork();
+  if (dead == 0) _exit(0);
+  waitpid(dead, nullptr, 0);
+  const std::string gone = ".neu-" + std::to_string(dead) + "-3";
+  const std::string live = ".neu-" + std::to_string(getpid()) + "-0";
+  put(cal / gone, std::string(1000, '-'));
+  put(cal / live, "");
+  put(cal / "01_24.txt", "alt");
+  dos_clear_leftovers(dos);
+  EXPECT_EQ(names_in(cal), (std::vector<std::string>{live, "01_24.txt"}));
 }
 
 }  // namespace

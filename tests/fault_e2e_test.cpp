@@ -178,7 +178,7 @@ TEST_P(FaultE2EPlace, ReplacedWholeOrLeftAsItWas) {
   c.check(t.path);
   other_year.expect_untouched();
   expect_no_strays(t.path, {"archiv"});
-  if (fs::exists(t.path / "archiv")) expect_no_strays(t.path / "archiv", {"maerz.txt"});
+  if (fs::exists(t.path / "archiv")) expect_no_strays(t.path / "archiv", {"maerz.txt", "full"});
 }
 
 // An old file of other letter case, longer than the new text, with bits of
@@ -209,11 +209,14 @@ void link_leads_to_the_new_text(const fs::path& dir) {
 // A link to a device: once the program's test for a full disk, which cut
 // whatever the link led to.
 std::vector<std::string> link_to_a_device(const fs::path& dir) {
-  fs::create_symlink("/dev/full", dir / march);
+  fs::create_directory(dir / "archiv");
+  make_full_device(dir / "archiv/full");
+  fs::create_symlink("archiv/full", dir / march);
   return {};
 }
 void link_still_leads_to_the_device(const fs::path& dir) {
-  EXPECT_EQ(fs::read_symlink(dir / march), "/dev/full");
+  EXPECT_EQ(fs::read_symlink(dir / march), "archiv/full");
+  EXPECT_FALSE(fs::is_regular_file(dir / "archiv/full"));
 }
 
 // A reader holds the FIFO open and never reads: writing into it would block

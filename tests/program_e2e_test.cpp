@@ -1,9 +1,14 @@
 // The built program run as a user would, with piped input and no terminal:
 // the files it writes and the texts it prints.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 
 #include "support/month_facts.h"
@@ -136,9 +141,65 @@ TEST(ProgramE2E, StandardOutputOnAFullDeviceStillWritesTheFiles) {
   opt.program = p.exe;
   opt.cwd = p.dir.path;
   opt.input = "90\r2024\r\x1b";
-  opt.stdout_file = "/dev/full";
+  if (!make_full_device(p.dir.path / "full"))
+    GTEST_SKIP() << "no device can be made here (not root)";
+  opt.stdout_file = p.dir.path / "full";
   const run_result r = run_program(opt);
   EXPECT_TRUE(ended_normally(r));
+  EXPECT_EQ(month_files_in(p.dir.path), 12);
+}
+
+// Each month's new text reaches the disk before it takes the old file's
+// place: opened under a temporary name, synced, then renamed over the old
+// file, in that order, twelve times. Read from the system calls the run made.
+TEST(ProgramE2E, EachNewTextIsSyncedBeforeItTakesTheOldPlace) {
+  program_dir p;
+  for (int m = 1; m <= 12; m++) std::ofstream(p.dir.path / month_file_name(m, "24")) << "alt";
+  const fs::path trace = p.dir.path / "trace";
+  run_options opt;
+  opt.program = p.exe;
+  opt.cwd = p.dir.path;
+  opt.input = "90\r2024\r\x1b";
+  opt.wrapper = {"strace",
+                 "-f",
+                 "-qq",
+                 "-e",
+                 "trace=openat,fdatasync,fsync,rename,renameat,renameat2",
+                 "-o",
+                 trace.string(),
+                 "--"};
+  ASSERT_TRUE(ended_normally(run_program(opt)));
+  std::istringstream lines(slurp(trace));
+  std::string steps;
+  static const std::regex made(
+      R"(openat\(.*/\.neu-[0-9]+-[0-9]+", .*O_CREAT.*O_EXCL.*\) = [0-9]+)");
+  for (std::string line; std::getline(lines, line);) {
+    if (std::regex_search(line, made)) steps += 'o';
+    if (line.find("fdatasync(") != std::string::npos || line.find("fsync(") != std::string::npos)
+      steps += 's';
+    if (line.find("rename") != std::string::npos && line.find(".neu-") != std::string::npos)
+      steps += 'r';
+  }
+  std::string expected;
+  for (int m = 1; m <= 12; m++) expected += "osr";
+  EXPECT_EQ(steps, expected) << slurp(trace);
+  EXPECT_EQ(slurp(p.dir.path / "01_24.txt"), slurp(fs::path(OHNE_FIXTURES) / "01_24_n90.txt"));
+}
+
+// A run killed while it wrote (kill -9, a power cut) left its temporary file:
+// the next run removes it. One of a run still going stays.
+TEST(ProgramE2E, TheNextRunRemovesWhatADeadRunLeft) {
+  program_dir p;
+  const pid_t dead = fork();
+  if (dead == 0) _exit(0);
+  waitpid(dead, nullptr, 0);
+  const std::string gone = ".neu-" + std::to_string(dead) + "-0";
+  const std::string live = ".neu-" + std::to_string(getpid()) + "-0";
+  std::ofstream(p.dir.path / gone) << std::string(5000, '-');
+  std::ofstream(p.dir.path / live) << "";
+  ASSERT_TRUE(ended_normally(run_in(p.exe, p.dir.path, "90\r2024\r\x1b")));
+  EXPECT_FALSE(fs::exists(p.dir.path / gone));
+  EXPECT_TRUE(fs::exists(p.dir.path / live));
   EXPECT_EQ(month_files_in(p.dir.path), 12);
 }
 

@@ -93,6 +93,7 @@ bool monats_datei(int m, dos_view& dos) {
     such_programm(dos);
     pfad_teilen();
     gv.gesucht = true;
+    dos.clear_leftovers(gv.drive + gv.dire);
   }
   st(gv.ges_jahr, m);
   gv.file = gv.c;

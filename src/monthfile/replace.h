@@ -16,8 +16,10 @@
 struct file_facts {
   enum kind_t { missing, regular, link, other, unknown };
   kind_t kind = unknown;
-  // A link: whether it belongs to the user running the program or to root,
-  // and the path of what it finally leads to, with that file's kind.
+  // A link: whether it and every link after it belong to the user running
+  // the program or to root, and the path of what it finally leads to, with
+  // that file's kind. A regular file: its path as the file system spells
+  // it, where the host matches names without regard to case (else empty).
   bool link_trusted = false;
   std::string target;
   kind_t target_kind = unknown;
@@ -35,6 +37,8 @@ class replace_host {
  public:
   virtual ~replace_host() = default;
   virtual file_facts look(const std::string& path) = 0;
+  // The characters that separate a path's folders.
+  virtual const char* separators() = 0;
   // A new file at exactly `path`: fails when anything stands there, never
   // follows a link; hidden and marked temporary where the host has that, and
   // removed by the host if the process dies before make_permanent. -1 when
@@ -43,9 +47,9 @@ class replace_host {
   // Writes up to n bytes; how many were taken, or -1 on failure.
   virtual long long write_some(int handle, const char* data, std::size_t n) = 0;
   virtual bool sync(int handle) = 0;
-  // The metadata of the old file onto the new one (`bits` as `look` gave
-  // them); the host adds what new content always gets.
-  virtual bool set_bits(int handle, std::uint32_t bits) = 0;
+  // The old file's permission bits or attributes onto the new one (`old`
+  // false: there is none), and whatever new content always gets.
+  virtual bool set_bits(int handle, const file_facts& facts, bool old) = 0;
   // Owner and group; -1 leaves one as it is.
   virtual bool set_owner(int handle, std::int64_t owner, std::int64_t group) = 0;
   // Ends the host's removal of the file when the process dies.

@@ -39,6 +39,10 @@ class dos_view {
   // Gives up the file after a failed write: nothing of the new text is kept
   // and the old file of that name is as it was.
   virtual void remove_file(int handle);
+  // Removes what runs that died while writing a month file left in the
+  // folder at a DOS path (empty: the working directory); the files of a run
+  // still going stay.
+  virtual void clear_leftovers(const std::string& dir);
 };
 
 // The host seen as a DOS machine.

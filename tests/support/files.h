@@ -15,6 +15,13 @@ struct temp_dir {
   std::filesystem::path path;
 };
 
+// A device of the test's own at `where`, one whose writes all fail as on a
+// full disk: made as a device node where the test may (root), else a FIFO
+// stands in for it, which the program must refuse just the same. True for
+// the device. Tests never point at the machine's own devices: a broken
+// program could then damage them.
+bool make_full_device(const std::filesystem::path& where);
+
 // The bytes of a file, empty when it cannot be read.
 std::string slurp(const std::filesystem::path& file);
 

@@ -1,5 +1,7 @@
 // The test file helpers on POSIX: temporary directories under /tmp, PATH in
 // the process environment.
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -25,4 +27,12 @@ saved_place::~saved_place() {
   } else {
     unsetenv("PATH");
   }
+}
+
+bool make_full_device(const fs::path& where) {
+  if (geteuid() == 0 &&
+      mknod(where.c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0)  // the "full" device
+    return true;
+  mkfifo(where.c_str(), 0666);
+  return false;
 }

@@ -274,6 +274,7 @@ class host_view final : public dos_view {
   }
   bool close_file(int handle) override { return dos_close(handle); }
   void remove_file(int handle) override { dos_remove(handle); }
+  void clear_leftovers(const std::string& dir) override { dos_clear_leftovers(dir); }
 };
 
 }  // namespace

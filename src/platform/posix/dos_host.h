@@ -22,7 +22,8 @@ std::string host_path(const std::string& dos_path);
 
 // The month files on the host. The new text of a file is written beside it
 // and takes the old file's place whole when it is closed; until then the old
-// file, or the file a link leads to, is as it was.
+// file, or the file a link leads to, is as it was. A link is followed only
+// when it belongs to the user or to root.
 //
 // Opens the month file at a DOS path for its new text: an existing entry of
 // any letter case keeps its name, a missing one is created under the name
@@ -38,3 +39,6 @@ bool dos_write(int handle, const void* data, std::size_t n);
 bool dos_close(int handle);
 // Gives up the new text; the old file is as it was.
 void dos_remove(int handle);
+// Removes the temporary files that runs no longer going left in the folder
+// at a DOS path (empty: the working directory).
+void dos_clear_leftovers(const std::string& dos_dir);

@@ -1,0 +1,292 @@
+// The way a file is replaced, against a host of its own in memory that fails
+// any step on request: whatever fails, the old file is as it was and no
+// temporary file stays; what succeeds stands whole under the old name.
+#include "monthfile/replace.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Files by path, links leading to absolute paths; every step can be made to
+// fail by naming it in `fail`.
+class fake_host final : public replace_host {
+ public:
+  struct node {
+    file_facts::kind_t kind = file_facts::regular;
+    std::string text;
+    std::uint32_t bits = 0644;
+    std::int64_t owner = 1000;
+    std::int64_t group = 1000;
+    std::string link_to;   // a link's target
+    bool trusted = true;   // a link of the user's or root's
+    bool writable = true;  // the user may write it
+  };
+  std::map<std::string, node> files;
+  std::set<std::string> fail;
+  std::size_t chunk = 1 << 20;  // the most one write takes
+  std::set<long> alive;
+  std::vector<std::string> owner_calls;  // "owner:group" as asked
+  int syncs = 0;
+  int plant = 0;  // the next names tried are taken by planted links first
+
+  void put(const std::string& path, const std::string& text) { files[path].text = text; }
+  void link(const std::string& path, const std::string& to, bool trusted = true) {
+    node& n = files[path];
+    n.kind = file_facts::link;
+    n.link_to = to;
+    n.trusted = trusted;
+  }
+  // The names that a replacement may leave for a moment, never for good.
+  std::vector<std::string> temporaries() const {
+    std::vector<std::string> found;
+    for (const auto& [path, n] : files) {
+      const std::string name = path.substr(path.rfind('/') + 1);
+      if (name.rfind(".neu-", 0) == 0 || name.rfind(".alt-", 0) == 0) found.push_back(path);
+    }
+    return found;
+  }
+
+  file_facts look(const std::string& path) override {
+    file_facts f;
+    const auto it = files.find(path);
+    if (fail.count("look")) return f;
+    if (it == files.end()) {
+      f.kind = file_facts::missing;
+      return f;
+    }
+    const node* n = &it->second;
+    f.kind = n->kind;
+    if (n->kind == file_facts::link) {
+      f.link_trusted = n->trusted;
+      f.target = n->link_to;
+      const auto to = files.find(n->link_to);
+      f.target_kind = to == files.end() ? file_facts::missing : to->second.kind;
+      if (to == files.end()) return f;
+      n = &to->second;
+    }
+    f.bits = n->bits;
+    f.owner = n->owner;
+    f.group = n->group;
+    f.writable = n->writable;
+    return f;
+  }
+  const char* separators() override { return "/"; }
+  int create_exclusive(const std::string& path, bool& exists) override {
+    if (plant > 0) {
+      plant--;
+      link(path, "/elsewhere/opfer", false);
+    }
+    exists = files.count(path) != 0;
+    if (exists || fail.count("create")) return -1;
+    files[path] = node{};
+    files[path].owner = 1000;
+    files[path].group = 1000;
+    handles[++last] = path;
+    return last;
+  }
+  long long write_some(int handle, const char* data, std::size_t n) override {
+    std::string& text = files[handles.at(handle)].text;
+    if (fail.count("write") && !text.empty()) return -1;
+    const std::size_t took = std::min(n, chunk);
+    text.append(data, took);
+    return static_cast<long long>(took);
+  }
+  bool sync(int) override {
+    syncs++;
+    return !fail.count("sync");
+  }
+  bool set_bits(int handle, const file_facts& facts, bool old) override {
+    if (fail.count("bits")) return false;
+    if (old) files[handles.at(handle)].bits = facts.bits;
+    return true;
+  }
+  bool set_owner(int handle, std::int64_t owner, std::int64_t group) override {
+    owner_calls.push_back(std::to_string(owner) + ":" + std::to_string(group));
+    if (fail.count(owner < 0 ? "chgrp" : "chown")) return false;
+    node& n = files[handles.at(handle)];
+    if (owner >= 0) n.owner = owner;
+    n.group = group;
+    return true;
+  }
+  bool make_permanent(int) override { return !fail.count("permanent"); }
+  bool close(int handle) override {
+    handles.erase(handle);
+    return !fail.count("close");
+  }
+  moved rename_over(const std::string& from, const std::string& to) override {
+    if (fail.count("rename")) return moved::failed;
+    if (fail.count("refuse") && files.count(to)) return moved::refused;
+    files[to] = files.at(from);
+    files.erase(from);
+    return moved::done;
+  }
+  bool rename_new(const std::string& from, const std::string& to) override {
+    const bool aside = to.find("/.alt-") != std::string::npos;
+    const bool move_in = from.find("/.neu-") != std::string::npos;
+    if ((aside && fail.count("aside")) || (move_in && fail.count("move in")) || files.count(to) ||
+        !files.count(from))
+      return false;
+    files[to] = files.at(from);
+    files.erase(from);
+    return true;
+  }
+  bool remove(const std::string& path) override { return files.erase(path) == 1; }
+  std::vector<std::string> names_in(const std::string& folder) override {
+    std::vector<std::string> names;
+    for (const auto& [path, n] : files) {
+      if (path.rfind(folder, 0) == 0 && path.find('/', folder.size()) == std::string::npos)
+        names.push_back(path.substr(folder.size()));
+    }
+    return names;
+  }
+  long process_id() override { return 4242; }
+  bool process_alive(long pid) override { return alive.count(pid) != 0; }
+
+ private:
+  std::map<int, std::string> handles;
+  int last = 2;
+};
+
+const std::string old_text = "alter Kalender mit Notizen";
+const std::string new_text(5000, '-');
+
+// Each step failing in turn, for an old file and for a link's target: the
+// old text stands, no temporary file is left, and the answer says so. A
+// refused chown alone is no failure: the group is given instead.
+TEST(Replace, AFailingStepLeavesTheOldFileAndNoTemporaryOne) {
+  struct row {
+    std::set<std::string> fail;
+    bool replaced;
+  };
+  const row rows[] = {
+      {{}, true},
+      {{"look"}, false},
+      {{"create"}, false},
+      {{"write"}, false},
+      {{"sync"}, false},
+      {{"bits"}, false},
+      {{"permanent"}, false},
+      {{"close"}, false},
+      {{"rename"}, false},
+      {{"chown"}, true},
+      {{"chown", "chgrp"}, true},
+      {{"refuse"}, true},
+      {{"refuse", "aside"}, false},
+      {{"refuse", "move in"}, false},
+  };
+  for (const bool through_link : {false, true}) {
+    for (const row& r : rows) {
+      std::string steps;
+      for (const std::string& s : r.fail) steps += s + " ";
+      SCOPED_TRACE((through_link ? "link, " : "file, ") + steps);
+      fake_host h;
+      h.chunk = 1000;  // the text takes several writes
+      h.put("/archiv/maerz.txt", old_text);
+      const std::string path = through_link ? "/cal/03_24.txt" : "/archiv/maerz.txt";
+      if (through_link) h.link(path, "/archiv/maerz.txt");
+      h.fail = r.fail;
+
+      EXPECT_EQ(replace_whole(h, path, new_text), r.replaced);
+      EXPECT_EQ(h.files.at("/archiv/maerz.txt").text, r.replaced ? new_text : old_text);
+      EXPECT_EQ(h.temporaries(), std::vector<std::string>{});
+      if (through_link) {
+        EXPECT_EQ(h.files.at(path).kind, file_facts::link);
+      }
+    }
+  }
+}
+
+// The new file is synced before it takes the old one's place, gets the old
+// file's bits, owner and group, and the group alone where the owner cannot
+// be given.
+TEST(Replace, TheNewTextIsSyncedAndTakesTheOldMetadata) {
+  fake_host h;
+  h.put("/cal/01_24.txt", old_text);
+  h.files["/cal/01_24.txt"].bits = 0640;
+  h.files["/cal/01_24.txt"].owner = 1001;
+  h.files["/cal/01_24.txt"].group = 50;
+  h.fail = {"chown"};
+  ASSERT_TRUE(replace_whole(h, "/cal/01_24.txt", new_text));
+  EXPECT_EQ(h.syncs, 1);
+  const fake_host::node& n = h.files.at("/cal/01_24.txt");
+  EXPECT_EQ(n.bits, 0640u);
+  EXPECT_EQ(n.group, 50);
+  EXPECT_EQ(h.owner_calls, (std::vector<std::string>{"1001:50", "-1:50"}));
+
+  fake_host fresh;
+  ASSERT_TRUE(replace_whole(fresh, "/cal/02_24.txt", "neu"));
+  EXPECT_EQ(fresh.files.at("/cal/02_24.txt").text, "neu");
+  EXPECT_EQ(fresh.owner_calls, std::vector<std::string>{});  // a new file is the user's
+}
+
+// What must not be written through: a link someone else planted, a link to
+// something other than a regular file or to nothing, a file the user may not
+// write, anything but a file. Nothing changes, nothing is made.
+TEST(Replace, WhatMayNotBeWrittenIsRefusedUntouched) {
+  fake_host h;
+  h.put("/home/ann/notizen", old_text);
+  h.link("/tmp/cal/01_24.txt", "/home/ann/notizen", false);
+  h.files["/srv/geraet"].kind = file_facts::other;
+  h.link("/tmp/cal/02_24.txt", "/srv/geraet");
+  h.link("/tmp/cal/03_24.txt", "/tmp/cal/fehlt");
+  h.put("/tmp/cal/04_24.txt", old_text);
+  h.files["/tmp/cal/04_24.txt"].writable = false;
+  h.files["/tmp/cal/05_24.txt"].kind = file_facts::other;
+  const auto before = h.files.size();
+  for (const char* name : {"01_24.txt", "02_24.txt", "03_24.txt", "04_24.txt", "05_24.txt"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(replace_whole(h, std::string("/tmp/cal/") + name, new_text));
+  }
+  EXPECT_EQ(h.files.size(), before);
+  EXPECT_EQ(h.files.at("/home/ann/notizen").text, old_text);
+  EXPECT_EQ(h.files.at("/tmp/cal/04_24.txt").text, old_text);
+}
+
+// The temporary file lies beside the file that gets the text (for a link,
+// beside its target), under a short name of the process and a counter; a
+// name already taken, by a planted link say, is passed over and left alone.
+TEST(Replace, TheTemporaryFileIsNewShortAndBesideTheTarget) {
+  fake_host h;
+  const std::string long_name(240, 'x');
+  h.put("/archiv/" + long_name, old_text);
+  h.link("/cal/03_24.txt", "/archiv/" + long_name);
+  h.put("/elsewhere/opfer", old_text);
+  h.plant = 5;
+
+  replacement r;
+  ASSERT_TRUE(replace_begin(h, "/cal/03_24.txt", r));
+  EXPECT_EQ(r.temp.rfind("/archiv/.neu-4242-", 0), 0u) << r.temp;
+  EXPECT_LE(r.temp.size() - std::string("/archiv/").size(), 27u);
+  EXPECT_TRUE(replace_write(h, r, new_text.data(), new_text.size()));
+  EXPECT_TRUE(replace_commit(h, r));
+  EXPECT_EQ(h.files.at("/archiv/" + long_name).text, new_text);
+  EXPECT_EQ(h.files.at("/elsewhere/opfer").text, old_text);
+  int planted = 0;
+  for (const auto& [path, n] : h.files) planted += n.kind == file_facts::link && !n.trusted;
+  EXPECT_EQ(planted, 5);
+}
+
+// Leftovers: the temporary files of processes that no longer run go; those
+// of a live one, of this process, and names that only look alike stay.
+TEST(Replace, LeftoversOfDeadRunsAreRemoved) {
+  fake_host h;
+  h.alive = {77};
+  for (const char* name : {".neu-12-0", ".neu-12-7", ".neu-77-1", ".neu-4242-0", ".neu-12-",
+                           ".neu-x-1", ".neu-12-1a", ".alt-12-0", "01_24.txt", ".neu-"})
+    h.put(std::string("/cal/") + name, "x");
+  h.put("/cal/sub/.neu-12-0", "x");
+  remove_leftovers(h, "/cal/");
+  std::vector<std::string> left;
+  for (const auto& [path, n] : h.files) left.push_back(path);
+  EXPECT_EQ(left,
+            (std::vector<std::string>{"/cal/.alt-12-0", "/cal/.neu-", "/cal/.neu-12-",
+                                      "/cal/.neu-12-1a", "/cal/.neu-4242-0", "/cal/.neu-77-1",
+                                      "/cal/.neu-x-1", "/cal/01_24.txt", "/cal/sub/.neu-12-0"}));
+}
+
+}  // namespace
