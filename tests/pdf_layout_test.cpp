@@ -116,7 +116,8 @@ TEST(PdfSatz, SeparatorLinesWrapAtTheRightMargin) {
   };
   for (const auto& f : faelle) {
     const seitenmass m = a4(f.quer);
-    const auto gesetzt = setzen({std::string(f.striche, '-')}, m);
+    const std::vector<std::string> zeilen = {std::string(f.striche, '-')};
+    const auto gesetzt = setzen(zeilen, m);
     EXPECT_EQ(laengen(gesetzt), f.zeilen) << f.striche << (f.quer ? " quer" : "");
     for (const druckzeile& d : gesetzt)
       for (const stueck& s : d) EXPECT_EQ(s.x, m.rand_seite);
@@ -138,12 +139,13 @@ TEST(PdfSatz, ProseWrapsAfterTheLastBlankThatFits) {
     luecken.push_back(k % 7 == 3 ? "   " : " ");
     text += woerter.back() + luecken.back();
   }
-  const auto gesetzt = setzen({text}, m);
+  const std::vector<std::string> zeilen = {text};
+  const auto gesetzt = setzen(zeilen, m);
   ASSERT_GT(gesetzt.size(), 2u);
   std::size_t wort = 0;
   for (std::size_t z = 0; z < gesetzt.size(); z++) {
     ASSERT_EQ(gesetzt[z].size(), 1u);
-    const std::string& zeile = gesetzt[z][0].text;
+    const std::string zeile(gesetzt[z][0].text);
     EXPECT_EQ(gesetzt[z][0].x, m.rand_seite);
     EXPECT_LE(breite(zeile), textbreite(m)) << z;
     // The words in order, whole, with the blanks between them as they were.
@@ -192,13 +194,14 @@ TEST(PdfSatz, TabsGoToTheNextStopAndBlanksInFrontMoveTheText) {
       {" \t ", {}, {}},
   };
   for (const auto& f : faelle) {
-    const auto gesetzt = setzen({f.zeile}, m);
+    const std::vector<std::string> zeilen = {f.zeile};
+    const auto gesetzt = setzen(zeilen, m);
     ASSERT_EQ(gesetzt.size(), 1u) << f.zeile;
     std::vector<int> x;
     std::vector<std::string> text;
     for (const stueck& s : gesetzt[0]) {
       x.push_back(s.x);
-      text.push_back(s.text);
+      text.emplace_back(s.text);
     }
     EXPECT_EQ(x, f.x) << f.zeile;
     EXPECT_EQ(text, f.text) << f.zeile;
@@ -207,9 +210,9 @@ TEST(PdfSatz, TabsGoToTheNextStopAndBlanksInFrontMoveTheText) {
 }
 
 int seiten_von(std::size_t zeilen, bool quer) {
-  int seiten = 0;
-  const std::string pdf =
-      pdf_datei(setzen(std::vector<std::string>(zeilen, "x"), a4(quer)), a4(quer), "T", seiten);
+  std::string pdf;
+  const int seiten =
+      pdf_datei(setzen(std::vector<std::string>(zeilen, "x"), a4(quer)), a4(quer), "T", pdf);
   int gezaehlt = 0;
   for (std::size_t p = pdf.find("/Type /Page "); p != std::string::npos;
        p = pdf.find("/Type /Page ", p + 1))
@@ -229,8 +232,11 @@ TEST(PdfDatei, PagesBreakAfterTheirLastLine) {
 }
 
 TEST(PdfDatei, TitleIsPlainOrUtf16) {
-  int seiten = 0;
-  const auto pdf = [&](std::string_view titel) { return pdf_datei({}, a4(false), titel, seiten); };
+  const auto pdf = [&](std::string_view titel) {
+    std::string out;
+    EXPECT_EQ(pdf_datei({}, a4(false), titel, out), 1);
+    return out;
+  };
   EXPECT_NE(pdf("KALENDER (2024)").find("/Title (KALENDER \\(2024\\))"), std::string::npos);
   EXPECT_NE(pdf("M\xFCll \x80").find("/Title <FEFF004D00FC006C006C002020AC>"), std::string::npos);
 }

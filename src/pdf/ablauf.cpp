@@ -44,22 +44,21 @@ const char* grund(gelesen g) {
   }
 }
 
-// One file; whether its PDF is in place.
-bool umwandeln(const std::string& pfad, const seitenmass& m) {
+// One file; whether its PDF is in place. `inhalt` and `pdf` hold the
+// file's and the PDF's bytes; their room serves the next file again.
+bool umwandeln(const std::string& pfad, const seitenmass& m, std::string& inhalt,
+               std::string& pdf) {
   const std::string ziel = pdf_pfad(pfad, pfad_trenner());
   if (ziel.empty()) {
     meldung(pfad + ": ist schon ein PDF");
     return false;
   }
-  std::string inhalt;
   if (const gelesen g = datei_lesen(pfad, inhalt); g != gelesen::ja) {
     meldung(pfad + ": " + grund(g));
     return false;
   }
   const std::vector<std::string> zeilen = zeilen_winansi(inhalt);
-  inhalt = std::string();
-  int seiten = 0;
-  const std::string pdf = pdf_datei(setzen(zeilen, m), m, titel(zeilen, pfad), seiten);
+  const int seiten = pdf_datei(setzen(zeilen, m), m, titel(zeilen, pfad), pdf);
   if (!replace_whole(host_replace(), ziel, pdf)) {
     meldung(ziel + ": läßt sich nicht speichern (eine ältere Datei bleibt, wie sie war)");
     return false;
@@ -95,6 +94,7 @@ int tepa_pdf(const std::vector<std::string>& argumente) {
   }
   const seitenmass m = a4(quer);
   bool alle = true;
-  for (const std::string& d : dateien) alle = umwandeln(d, m) && alle;
+  std::string inhalt, pdf;
+  for (const std::string& d : dateien) alle = umwandeln(d, m, inhalt, pdf) && alle;
   return alle ? 0 : 1;
 }

@@ -1,7 +1,9 @@
 #include "pdf/pdf_datei.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstddef>
+#include <cstring>
 
 #include "pdf/winansi.h"
 
@@ -14,7 +16,7 @@ constexpr int katalog = 1, seitenbaum = 2, schrift = 3, info = 4, erste_seite = 
 void zahl(std::string& out, long long n) {
   char buf[24];
   const auto r = std::to_chars(buf, buf + sizeof buf, n);
-  out.append(buf, r.ptr);
+  out.append(buf, static_cast<std::size_t>(r.ptr - buf));
 }
 
 // A length in thousandths of a point, in points: "70.866", "16.1", "842".
@@ -33,12 +35,27 @@ void punkte(std::string& out, int tausendstel) {
   out.append(d, static_cast<std::size_t>(n));
 }
 
-// A string of the font's codes, with ( ) and \ escaped.
+// A string of the font's codes, with ( ) and \\ escaped; they are rare, so
+// the text is searched for each of them as a whole.
 void text(std::string& out, std::string_view s) {
   out += '(';
-  for (const char c : s) {
-    if (c == '(' || c == ')' || c == '\\') out += '\\';
-    out += c;
+  const auto finde = [&](char c, std::size_t ab) {
+    if (ab >= s.size()) return s.size();
+    const void* p = std::memchr(s.data() + ab, c, s.size() - ab);
+    return p ? static_cast<std::size_t>(static_cast<const char*>(p) - s.data()) : s.size();
+  };
+  std::size_t auf = finde('(', 0), zu = finde(')', 0), rueck = finde('\\', 0);
+  std::size_t i = 0;
+  for (;;) {
+    const std::size_t k = std::min({auf, zu, rueck});
+    out.append(s.data() + i, k - i);
+    if (k == s.size()) break;
+    out += '\\';
+    out += s[k];
+    i = k + 1;
+    if (k == auf) auf = finde('(', i);
+    if (k == zu) zu = finde(')', i);
+    if (k == rueck) rueck = finde('\\', i);
   }
   out += ')';
 }
@@ -65,7 +82,7 @@ void titeltext(std::string& out, std::string_view s) {
 }
 
 struct schreiber {
-  std::string out;
+  std::string& out;
   std::vector<std::size_t> stellen;  // where each object begins, by number - 1
 
   void beginn(int nr) {
@@ -83,12 +100,14 @@ struct schreiber {
 
 }  // namespace
 
-std::string pdf_datei(const std::vector<druckzeile>& zeilen, const seitenmass& m,
-                      std::string_view titel, int& seiten) {
+int pdf_datei(const std::vector<druckzeile>& zeilen, const seitenmass& m, std::string_view titel,
+              std::string& out) {
   const int je_seite = zeilen_je_seite(m);
-  seiten = zeilen.empty() ? 1 : static_cast<int>((zeilen.size() + je_seite - 1) / je_seite);
+  const int seiten =
+      zeilen.empty() ? 1 : static_cast<int>((zeilen.size() + je_seite - 1) / je_seite);
 
-  schreiber w;
+  out.clear();
+  schreiber w{out, {}};
   std::size_t zeichen = 0;
   for (const druckzeile& z : zeilen)
     for (const stueck& s : z) zeichen += s.text.size() + 32;
@@ -124,7 +143,10 @@ std::string pdf_datei(const std::vector<druckzeile>& zeilen, const seitenmass& m
     w.out += " >>\n";
     w.ende();
 
+    // Each run moves from where the last one started (Td); a run at the
+    // start of the next line, the common case, is shown with ' alone.
     inhalt.clear();
+    int lx = 0, ly = 0;  // where the last run started
     const std::size_t von = static_cast<std::size_t>(p) * static_cast<std::size_t>(je_seite);
     for (std::size_t k = von; k < zeilen.size() && k < von + static_cast<std::size_t>(je_seite);
          k++) {
@@ -134,14 +156,22 @@ std::string pdf_datei(const std::vector<druckzeile>& zeilen, const seitenmass& m
           inhalt += "BT\n/F1 ";
           zahl(inhalt, m.schriftgroesse);
           inhalt += " Tf\n";
+          punkte(inhalt, m.zeilenhoehe);
+          inhalt += " TL\n";
         }
-        inhalt += "1 0 0 1 ";
-        punkte(inhalt, s.x);
-        inhalt += ' ';
-        punkte(inhalt, y);
-        inhalt += " Tm ";
-        text(inhalt, s.text);
-        inhalt += " Tj\n";
+        if (s.x == lx && y == ly - m.zeilenhoehe) {
+          text(inhalt, s.text);
+          inhalt += "'\n";
+        } else {
+          punkte(inhalt, s.x - lx);
+          inhalt += ' ';
+          punkte(inhalt, y - ly);
+          inhalt += " Td ";
+          text(inhalt, s.text);
+          inhalt += " Tj\n";
+        }
+        lx = s.x;
+        ly = y;
       }
     }
     if (!inhalt.empty()) inhalt += "ET\n";
@@ -183,7 +213,7 @@ std::string pdf_datei(const std::vector<druckzeile>& zeilen, const seitenmass& m
     char buf[24];
     const auto r = std::to_chars(buf, buf + sizeof buf, s);
     w.out.append(static_cast<std::size_t>(10 - (r.ptr - buf)), '0');
-    w.out.append(buf, r.ptr);
+    w.out.append(buf, static_cast<std::size_t>(r.ptr - buf));
     w.out += " 00000 n \n";
   }
   w.out += "trailer\n<< /Size ";
@@ -195,5 +225,5 @@ std::string pdf_datei(const std::vector<druckzeile>& zeilen, const seitenmass& m
   w.out += " >>\nstartxref\n";
   zahl(w.out, static_cast<long long>(xref));
   w.out += "\n%%EOF\n";
-  return w.out;
+  return seiten;
 }

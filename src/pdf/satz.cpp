@@ -1,6 +1,8 @@
 #include "pdf/satz.h"
 
 #include <cstddef>
+#include <string_view>
+#include <utility>
 
 #include "pdf/times_roman.h"
 
@@ -9,43 +11,16 @@ namespace {
 // 1 cm in thousandths of a point, rounded.
 constexpr int zentimeter(double cm) { return static_cast<int>(cm / 2.54 * 72000 + 0.5); }
 
-int zeichenbreite(const seitenmass& m, char c) {
-  return times_breite(static_cast<unsigned char>(c)) * m.schriftgroesse;
-}
-
-// The runs of s from `anfang` to `ende`: split at tabs, blanks at their ends
-// left out (blanks in front move the run's start).
-druckzeile stuecke(const seitenmass& m, const std::string& s, std::size_t anfang,
-                   std::size_t ende) {
-  druckzeile z;
-  int x = 0;
-  std::size_t start = anfang;    // the first character of the run being gathered
-  int start_x = 0;               // and where it stands
-  std::size_t letztes = anfang;  // one past the run's last non-blank character
-  bool offen = false;
-  for (std::size_t i = anfang; i < ende; i++) {
-    const char c = s[i];
-    if (c == '\t') {
-      x = (x / m.tabstopp + 1) * m.tabstopp;
-    } else if (c == ' ') {
-      x += zeichenbreite(m, c);
-    } else {
-      if (!offen) {
-        start = i;
-        start_x = x;
-        offen = true;
-      }
-      letztes = i + 1;
-      x += zeichenbreite(m, c);
-    }
-    // A run ends at a tab or at the end of the line.
-    if (offen && (c == '\t' || i + 1 == ende)) {
-      z.push_back({m.rand_seite + start_x, s.substr(start, letztes - start)});
-      offen = false;
-    }
+// The width of each code at the page's size, looked up once per run of
+// lines.
+struct breiten {
+  int b[256];
+  explicit breiten(const seitenmass& m) {
+    for (int c = 0; c < 256; c++)
+      b[c] = times_breite(static_cast<unsigned char>(c)) * m.schriftgroesse;
   }
-  return z;
-}
+  int operator()(char c) const { return b[static_cast<unsigned char>(c)]; }
+};
 
 }  // namespace
 
@@ -75,38 +50,77 @@ int grundlinie(const seitenmass& m, int k) {
 
 std::vector<druckzeile> setzen(const std::vector<std::string>& zeilen, const seitenmass& m) {
   const int platz = textbreite(m);
+  const breiten breite(m);
   std::vector<druckzeile> gesetzt;
   gesetzt.reserve(zeilen.size());
-  for (const std::string& s : zeilen) {
-    std::size_t anfang = 0;  // the start of the printed line being filled
-    int x = 0;
-    // After the last blank or tab that follows a character of it; 0 for
-    // none (blanks in front of its first word are no place to break).
-    std::size_t umbruch = 0;
-    bool wort = false;  // it has a character other than a blank
+  for (const std::string& zeile : zeilen) {
+    const std::string_view s = zeile;
+    druckzeile z;            // the printed line being filled
+    std::size_t anfang = 0;  // where it starts in s
+    int x = 0;               // how wide it is so far
+    // The run being gathered: its first character, where that stands, and
+    // one past its last character other than a blank.
+    bool offen = false;
+    std::size_t start = 0, letztes = 0;
+    int start_x = 0;
+    // After the last blank or tab that follows a word of the line, and the
+    // end of that word; 0 when there is none (blanks in front of the first
+    // word are no place to break).
+    std::size_t umbruch = 0, umbruch_letztes = 0;
+    bool wort = false;
+    const auto lauf = [&](std::size_t bis) {
+      z.push_back({m.rand_seite + start_x, s.substr(start, bis - start)});
+      offen = false;
+    };
     for (std::size_t i = 0; i < s.size(); i++) {
       const char c = s[i];
       if (c == '\t' || c == ' ') {
-        x = c == '\t' ? (x / m.tabstopp + 1) * m.tabstopp : x + zeichenbreite(m, c);
-        if (wort) umbruch = i + 1;
+        if (c == '\t') {
+          if (offen) lauf(letztes);
+          x = (x / m.tabstopp + 1) * m.tabstopp;
+        } else {
+          x += breite(c);
+        }
+        if (wort) {
+          umbruch = i + 1;
+          umbruch_letztes = letztes;
+        }
         continue;
       }
-      const int b = zeichenbreite(m, c);
+      const int b = breite(c);
       if (x + b > platz && i > anfang) {
-        // The word from the last blank on goes to the next line, or what
-        // does not fit when the line has no blank.
-        const std::size_t bis = umbruch > anfang ? umbruch : i;
-        gesetzt.push_back(stuecke(m, s, anfang, bis));
+        // The word from the last blank on goes to the next line, or, with
+        // no blank, what does not fit.
+        const bool am_wort = umbruch > anfang;
+        const std::size_t bis = am_wort ? umbruch : i;
+        if (offen && start < bis) lauf(am_wort ? umbruch_letztes : letztes);
+        gesetzt.push_back(std::move(z));
+        z = druckzeile();
         anfang = bis;
         umbruch = 0;
-        wort = false;
         x = 0;
-        for (std::size_t k = anfang; k < i; k++) x += zeichenbreite(m, s[k]);
+        offen = wort = bis < i;
+        start = bis;
+        start_x = 0;
+        for (std::size_t k = bis; k < i; k++) x += breite(s[k]);
+      }
+      if (!offen) {
+        offen = true;
+        start = i;
+        start_x = x;
       }
       x += b;
+      // The rest of the word, as long as it fits.
+      while (i + 1 < s.size() && s[i + 1] != ' ' && s[i + 1] != '\t' &&
+             x + breite(s[i + 1]) <= platz) {
+        i++;
+        x += breite(s[i]);
+      }
+      letztes = i + 1;
       wort = true;
     }
-    gesetzt.push_back(stuecke(m, s, anfang, s.size()));
+    if (offen) lauf(letztes);
+    gesetzt.push_back(std::move(z));
   }
   return gesetzt;
 }

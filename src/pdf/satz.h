@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct seitenmass {
@@ -29,10 +30,10 @@ int zeilen_je_seite(const seitenmass& m);
 int grundlinie(const seitenmass& m, int k);
 
 // A run of text without blanks at either end, and where it starts, from the
-// left edge of the page.
+// left edge of the page; the text lies in the line it was set from.
 struct stueck {
   int x;
-  std::string text;
+  std::string_view text;
 };
 
 // One line on a page: its runs, none when it is empty.

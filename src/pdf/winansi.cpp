@@ -1,6 +1,9 @@
 #include "pdf/winansi.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -53,14 +56,37 @@ std::size_t utf8_folge(std::string_view s, std::size_t i, char32_t& c) {
   return n;
 }
 
+bool schlicht(unsigned char b) { return b >= 0x20 && b < 0x7F; }
+
+// The end of the run of printable ASCII from s[i], eight bytes at a time:
+// a word holds only such bytes when none has its top bit, none lies below
+// 0x20 and none is 0x7F.
+std::size_t schlicht_bis(std::string_view s, std::size_t i) {
+  constexpr std::uint64_t eins = 0x0101010101010101, hoch = 0x8080808080808080;
+  while (i + 8 <= s.size()) {
+    std::uint64_t w;
+    std::memcpy(&w, s.data() + i, 8);
+    const std::uint64_t unter_20 = (w - 0x20 * eins) & ~w;
+    const std::uint64_t del = w ^ (0x7F * eins);
+    if (((w | unter_20 | ((del - eins) & ~del)) & hoch) != 0) break;
+    i += 8;
+  }
+  while (i < s.size() && schlicht(static_cast<unsigned char>(s[i]))) i++;
+  return i;
+}
+
 // One line, without its end, in the encoding.
 std::string zeile(std::string_view s) {
   std::string z;
   z.reserve(s.size());
   for (std::size_t i = 0; i < s.size();) {
+    // Printable ASCII, by far the most of a month file, as it is.
+    const std::size_t j = schlicht_bis(s, i);
+    z.append(s.data() + i, j - i);
+    if ((i = j) == s.size()) break;
     const unsigned char b = static_cast<unsigned char>(s[i]);
     if (b < 0x80) {
-      z += (b < 0x20 && b != '\t') || b == 0x7F ? ' ' : static_cast<char>(b);
+      z += b == '\t' ? '\t' : ' ';
       i++;
       continue;
     }
@@ -81,15 +107,22 @@ std::string zeile(std::string_view s) {
 
 std::vector<std::string> zeilen_winansi(std::string_view datei) {
   if (datei.substr(0, 3) == "\xEF\xBB\xBF") datei.remove_prefix(3);
+  // The next CR and the next LF from `ab`, the file's end for none.
+  const auto finde = [&](char c, std::size_t ab) {
+    if (ab >= datei.size()) return datei.size();
+    const void* p = std::memchr(datei.data() + ab, c, datei.size() - ab);
+    return p ? static_cast<std::size_t>(static_cast<const char*>(p) - datei.data()) : datei.size();
+  };
   std::vector<std::string> zeilen;
-  std::size_t anfang = 0;
+  std::size_t anfang = 0, cr = 0, lf = 0;
+  bool erst = true;
   while (anfang < datei.size()) {
-    const std::size_t ende = datei.find_first_of("\r\n", anfang);
-    if (ende == std::string_view::npos) {
-      zeilen.push_back(zeile(datei.substr(anfang)));
-      break;
-    }
+    if (erst || cr < anfang) cr = finde('\r', anfang);
+    if (erst || lf < anfang) lf = finde('\n', anfang);
+    erst = false;
+    const std::size_t ende = std::min(cr, lf);
     zeilen.push_back(zeile(datei.substr(anfang, ende - anfang)));
+    if (ende == datei.size()) break;
     anfang = ende + 1;
     if (datei[ende] == '\r' && anfang < datei.size() && datei[anfang] == '\n') anfang++;
   }
