@@ -3,8 +3,9 @@
 // program's tables) and write them with one open, one write and one close.
 // The benchmark times it beside the program and checks that both wrote the
 // same bytes. With "beside", each file is written under a hidden name in
-// the same folder and renamed over the old one, the way the program keeps an
-// old file whole until the new one is: the least that way of writing costs.
+// the same folder, synced to the disk and renamed over the old one, the way
+// the program keeps an old file whole until the new one is, across a power
+// cut too: the least that way of writing costs.
 //   minimal_writer DASHES YEAR DIR [beside]
 #include <fcntl.h>
 #include <unistd.h>
@@ -84,7 +85,8 @@ int main(int argc, char** argv) {
     const int fd = open(target.c_str(), flags, 0666);
     if (fd < 0) return 1;
     const bool whole = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    if (close(fd) != 0 || !whole) return 1;
+    const bool synced = !beside || fdatasync(fd) == 0;
+    if (close(fd) != 0 || !whole || !synced) return 1;
     if (beside && rename(target.c_str(), name.c_str()) != 0) return 1;
   }
   return 0;

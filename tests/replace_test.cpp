@@ -30,7 +30,8 @@ class fake_host final : public replace_host {
   std::set<std::string> fail;
   std::size_t chunk = 1 << 20;  // the most one write takes
   std::set<long> alive;
-  std::vector<std::string> owner_calls;  // "owner:group" as asked
+  std::map<std::string, std::string> spelt;  // a name as the file system spells it
+  std::vector<std::string> owner_calls;      // "owner:group" as asked
   int syncs = 0;
   int plant = 0;  // the next names tried are taken by planted links first
 
@@ -53,6 +54,11 @@ class fake_host final : public replace_host {
 
   file_facts look(const std::string& path) override {
     file_facts f;
+    if (spelt.count(path)) {
+      f = look(spelt.at(path));
+      f.target = spelt.at(path);
+      return f;
+    }
     const auto it = files.find(path);
     if (fail.count("look")) return f;
     if (it == files.end()) {
@@ -269,6 +275,17 @@ TEST(Replace, TheTemporaryFileIsNewShortAndBesideTheTarget) {
   int planted = 0;
   for (const auto& [path, n] : h.files) planted += n.kind == file_facts::link && !n.trusted;
   EXPECT_EQ(planted, 5);
+}
+
+// Where the host matches names without regard to case, the old file keeps
+// the spelling it has.
+TEST(Replace, AnOldFileKeepsItsOwnSpelling) {
+  fake_host h;
+  h.put("/cal/01_24.TXT", old_text);
+  h.spelt["/cal/01_24.txt"] = "/cal/01_24.TXT";
+  ASSERT_TRUE(replace_whole(h, "/cal/01_24.txt", new_text));
+  EXPECT_EQ(h.files.at("/cal/01_24.TXT").text, new_text);
+  EXPECT_EQ(h.files.count("/cal/01_24.txt"), 0u);
 }
 
 // Leftovers: the temporary files of processes that no longer run go; those

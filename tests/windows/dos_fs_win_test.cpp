@@ -12,8 +12,10 @@
 #include "calendar/calendar.h"
 #include "monthfile/month_file.h"
 #include "monthfile/program_path.h"
+#include "monthfile/replace.h"
 #include "ohne/globals.h"
 #include "platform/dos_fs.h"
+#include "platform/windows/wide_text.h"
 #include "support/files.h"
 #include "support/month_facts.h"
 #include "win_place.h"
@@ -187,15 +189,77 @@ TEST_F(WinMonthFiles, AnOldFileOfAnyCaseIsWrittenOverCutToLengthAndKeepsItsName)
   EXPECT_EQ(slurp(tools() / "01_24.TXT"), text);
 }
 
-TEST_F(WinMonthFiles, AnOldFileKeepsItsAttributes) {
+// New content always gets the archive bit, so that a backup by that bit
+// takes it; hidden and the other kept attributes are carried over. A new
+// file is neither hidden nor temporary, as its temporary file was.
+TEST_F(WinMonthFiles, NewContentGetsTheArchiveBitAndKeepsTheOldAttributes) {
   const fs::path old = tools() / "02_24.txt";
   put(old, "old");
-  ASSERT_TRUE(SetFileAttributesW(old.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
-  const DWORD before = GetFileAttributesW(old.c_str());
-  ASSERT_TRUE(before & FILE_ATTRIBUTE_HIDDEN);
+  // Wine reports every file with the archive bit; Windows can clear it.
+  ASSERT_TRUE(SetFileAttributesW(old.c_str(), FILE_ATTRIBUTE_HIDDEN));
+  ASSERT_TRUE(GetFileAttributesW(old.c_str()) & FILE_ATTRIBUTE_HIDDEN);
   ASSERT_TRUE(write(on_drive("work\\tools\\02_24.txt"), text));
   EXPECT_EQ(slurp(old), text);
-  EXPECT_EQ(GetFileAttributesW(old.c_str()), before);
+  EXPECT_EQ(GetFileAttributesW(old.c_str()),
+            static_cast<DWORD>(FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
+  ASSERT_TRUE(write(on_drive("work\\tools\\08_24.txt"), text));
+  EXPECT_EQ(GetFileAttributesW((tools() / "08_24.txt").c_str()),
+            static_cast<DWORD>(FILE_ATTRIBUTE_ARCHIVE));
+}
+
+// While the new text is written it lies beside the month file under a
+// short name of the process and a counter, hidden and marked temporary.
+// Closed without being made permanent (the program dying), the system
+// removes it.
+TEST_F(WinMonthFiles, TheTemporaryFileIsHiddenAndGoesWithADeadRun) {
+  const int h = host.open_file(on_drive("work\\tools\\09_24.txt"));
+  ASSERT_GE(h, 0);
+  std::string temp;
+  for (const auto& e : fs::directory_iterator(tools())) {
+    const std::string name = e.path().filename().string();
+    if (name.rfind(".neu-", 0) == 0) temp = name;
+  }
+  ASSERT_FALSE(temp.empty()) << names_in(tools());
+  EXPECT_LE(temp.size(), 27u);
+  const DWORD attributes = GetFileAttributesW((tools() / temp).c_str());
+  EXPECT_TRUE(attributes & FILE_ATTRIBUTE_HIDDEN);
+  // The temporary mark only where the file system keeps it (wine does not).
+  const fs::path probe = tmp.path / "probe";
+  const HANDLE p = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                               FILE_ATTRIBUTE_TEMPORARY, nullptr);
+  ASSERT_NE(p, INVALID_HANDLE_VALUE);
+  CloseHandle(p);
+  if (GetFileAttributesW(probe.c_str()) & FILE_ATTRIBUTE_TEMPORARY) {
+    EXPECT_TRUE(attributes & FILE_ATTRIBUTE_TEMPORARY);
+  }
+  host.remove_file(h);
+
+  bool exists = false;
+  replace_host& r = host_replace();
+  const std::string dead = utf8_from_wide((tools() / ".neu-1-1").wstring());
+  const int fd = r.create_exclusive(dead, exists);
+  ASSERT_GE(fd, 0);
+  EXPECT_TRUE(r.close(fd));  // never made permanent
+  EXPECT_EQ(names_in(tools()), "tepa.exe");
+}
+
+// The spelling an old file has is the one it keeps: the host's look at it
+// gives its name as it stands, whatever case the program asked in.
+TEST_F(WinMonthFiles, TheOldFileIsFoundUnderItsOwnSpelling) {
+  put(tools() / "10_24.TXT", "old");
+  const file_facts f = host_replace().look(utf8_from_wide((tools() / "10_24.txt").wstring()));
+  EXPECT_EQ(f.kind, file_facts::regular);
+  EXPECT_EQ(fs::path(wide_from_utf8(f.target)).filename().string(), "10_24.TXT");
+}
+
+// A run that died left its temporary file (a power cut, say): the next
+// run's tidying removes it; one of a run still going stays.
+TEST_F(WinMonthFiles, LeftoversOfADeadRunAreRemoved) {
+  put(tools() / ".neu-1-0", "left");
+  const std::string live = ".neu-" + std::to_string(GetCurrentProcessId()) + "-0";
+  put(tools() / live, "");
+  host.clear_leftovers(on_drive("work\\tools\\"));
+  EXPECT_EQ(names_in(tools()), live + " tepa.exe");
 }
 
 TEST_F(WinMonthFiles, AGivenUpFileLeavesTheOldOneAsItWas) {
@@ -236,6 +300,24 @@ TEST_F(WinMonthFiles, AFileHeldOpenWithoutSharingStaysAsItWas) {
   CloseHandle(other);
   EXPECT_EQ(slurp(held), "held");
   EXPECT_EQ(names_in(tools()), "07_24.txt tepa.exe");
+}
+
+}  // namespace
+
+namespace {
+
+// A symbolic link of the user's own is followed: its target gets the new
+// text, beside it the temporary file lies, and the link stays a link.
+TEST_F(WinMonthFiles, ALinkOfTheUsersOwnStaysALink) {
+  fs::create_directories(drive.folder / "archiv");
+  put(drive.folder / "archiv" / "maerz.txt", "old");
+  std::error_code ec;
+  fs::create_symlink(drive.folder / "archiv" / "maerz.txt", tools() / "03_24.txt", ec);
+  if (ec) GTEST_SKIP() << "no symbolic link can be made here: " << ec.message();
+  ASSERT_TRUE(write(on_drive("work\\tools\\03_24.txt"), text));
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(tools() / "03_24.txt")));
+  EXPECT_EQ(slurp(drive.folder / "archiv" / "maerz.txt"), text);
+  EXPECT_EQ(names_in(drive.folder / "archiv"), "maerz.txt");
 }
 
 }  // namespace

@@ -91,6 +91,7 @@ class windows_view final : public dos_view {
   }
   bool close_file(int handle) override { return win_month_close(handle); }
   void remove_file(int handle) override { win_month_discard(handle); }
+  void clear_leftovers(const std::string& dir) override { win_month_clear_leftovers(dir); }
 };
 
 }  // namespace

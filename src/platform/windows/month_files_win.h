@@ -1,7 +1,7 @@
-// The month files on Windows. Each is written into a temporary file beside
-// its place and moved over the old file of that name only when it is whole,
-// so an old file stays exactly as it was until the new one can take its
-// place.
+// The month files on Windows, replaced by the shared way of replacing a
+// file: each is written into a temporary file beside its place and moved
+// over the old file of that name only when it is whole, so an old file stays
+// exactly as it was until the new one can take its place.
 #pragma once
 
 #include <cstddef>
@@ -9,7 +9,8 @@
 
 // Opens the month file at a DOS path for its new text; -1 when it cannot
 // be (nothing has changed then): its folder is missing, a folder or a
-// read-only file has its name, or no file can be made in its folder.
+// read-only file has its name, a link someone else made stands there, or no
+// file can be made in its folder.
 int win_month_open(const std::string& dos_path);
 // Writes all n bytes; false when the file system took fewer.
 bool win_month_write(int handle, const void* data, std::size_t n);
@@ -19,3 +20,6 @@ bool win_month_write(int handle, const void* data, std::size_t n);
 bool win_month_close(int handle);
 // Gives up the new text; the old file is as it was.
 void win_month_discard(int handle);
+// Removes the temporary files that runs no longer going left in the folder
+// at a DOS path (empty: the working directory).
+void win_month_clear_leftovers(const std::string& dos_dir);

@@ -18,3 +18,7 @@ std::string cp437_from_wide(std::wstring_view text, bool& complete);
 // characters (short names are off on that volume) keeps '?' in their place,
 // a name the DOS side can neither find nor open.
 std::string dos_spelling(const std::wstring& host);
+
+// A host path as the shared replace code takes it, UTF-8, and back.
+std::string utf8_from_wide(std::wstring_view text);
+std::wstring wide_from_utf8(std::string_view text);
