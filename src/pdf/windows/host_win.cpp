@@ -5,26 +5,9 @@
 #include <cstdio>
 
 #include "pdf/host.h"
+#include "platform/windows/wide_text.h"
 
 namespace {
-
-std::wstring breit(std::string_view s) {
-  if (s.empty()) return {};
-  const int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
-  std::wstring w(static_cast<std::size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
-  return w;
-}
-
-std::string utf8(std::wstring_view w) {
-  if (w.empty()) return {};
-  const int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0,
-                                    nullptr, nullptr);
-  std::string s(static_cast<std::size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr,
-                      nullptr);
-  return s;
-}
 
 // A line to a console as its characters, to a file or pipe as UTF-8 bytes
 // with the system's CR LF.
@@ -33,7 +16,7 @@ void schreiben(DWORD welche, std::string_view zeile) {
   if (h == nullptr || h == INVALID_HANDLE_VALUE) return;
   DWORD modus = 0;
   if (GetConsoleMode(h, &modus)) {
-    const std::wstring w = breit(std::string(zeile) + "\r\n");
+    const std::wstring w = wide_from_utf8(std::string(zeile) + "\r\n");
     DWORD weg = 0;
     WriteConsoleW(h, w.data(), static_cast<DWORD>(w.size()), &weg, nullptr);
     return;
@@ -52,7 +35,7 @@ void schreiben(DWORD welche, std::string_view zeile) {
 
 gelesen datei_lesen(const std::string& pfad, std::string& inhalt) {
   inhalt.clear();
-  const std::wstring w = breit(pfad);
+  const std::wstring w = wide_from_utf8(pfad);
   const DWORD attribute = GetFileAttributesW(w.c_str());
   if (attribute == INVALID_FILE_ATTRIBUTES) {
     const DWORD e = GetLastError();
@@ -108,7 +91,7 @@ std::vector<std::string> namen_im_ordner() {
   WIN32_FIND_DATAW f;
   const HANDLE h = FindFirstFileW(L"*", &f);
   if (h == INVALID_HANDLE_VALUE) return namen;
-  do namen.push_back(utf8(f.cFileName));
+  do namen.push_back(utf8_from_wide(f.cFileName));
   while (FindNextFileW(h, &f));
   FindClose(h);
   return namen;
@@ -123,7 +106,7 @@ std::vector<std::string> argumente(int, char**) {
   int n = 0;
   LPWSTR* w = CommandLineToArgvW(GetCommandLineW(), &n);
   if (w == nullptr) return args;
-  for (int k = 1; k < n; k++) args.push_back(utf8(w[k]));
+  for (int k = 1; k < n; k++) args.push_back(utf8_from_wide(w[k]));
   LocalFree(w);
   return args;
 }
