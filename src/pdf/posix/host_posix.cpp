@@ -62,6 +62,8 @@ gelesen datei_lesen(const std::string& pfad, std::string& inhalt) {
       }
       if (n == 0) break;
       da += static_cast<std::size_t>(n);
+      // A regular file gives less than asked only at its end.
+      if (da < inhalt.size()) break;
     }
     inhalt.resize(da);
     if (g == gelesen::ja && da > groesste_datei) g = gelesen::zu_gross;
