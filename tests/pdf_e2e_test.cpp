@@ -382,9 +382,20 @@ TEST_F(PdfE2E, AFileTheUserMayNotReadIsRefused) {
 }
 
 TEST_F(PdfE2E, AFailedWriteKeepsTheOldPdf) {
-  schreiben(dir / "01_24.txt", slurp(fs::path(OHNE_FIXTURES) / "01_24_n90.txt"));
+  // Notes that hardly compress: 400 lines of letters in no order.
+  std::string text;
+  std::uint32_t zufall = 1;
+  for (int z = 0; z < 400; z++) {
+    for (int k = 0; k < 60; k++) {
+      zufall = zufall * 1103515245u + 12345u;
+      text += static_cast<char>('a' + (zufall >> 16) % 26);
+    }
+    text += "\r\n";
+  }
+  schreiben(dir / "01_24.txt", text);
   schreiben(dir / "01_24.pdf", "alte Fassung");
-  // Files of at most 2 KiB: the new PDF (about 8 KiB) cannot be written whole.
+  // Files of at most 2 KiB: the new PDF (more than 10 KiB) cannot be written
+  // whole.
   const lauf l = pdf_lauf(dir, "01_24.txt", "trap '' XFSZ; ulimit -f 2");
   EXPECT_EQ(l.status, 1);
   EXPECT_EQ(l.out, "");
@@ -392,6 +403,9 @@ TEST_F(PdfE2E, AFailedWriteKeepsTheOldPdf) {
             "01_24.pdf: läßt sich nicht speichern (eine ältere Datei bleibt, wie sie war)\n");
   EXPECT_EQ(slurp(dir / "01_24.pdf"), "alte Fassung");
   EXPECT_EQ(namen(), (std::vector<std::string>{"01_24.pdf", "01_24.txt"}));
+  // Without the limit the same file becomes its PDF.
+  EXPECT_EQ(pdf_lauf(dir, "01_24.txt").status, 0);
+  EXPECT_GT(fs::file_size(dir / "01_24.pdf"), 10u << 10);
 }
 
 TEST_F(PdfE2E, AnUnknownOptionIsRefusedBeforeAnyFile) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "pdf/deflate.h"
 #include "pdf/winansi.h"
 
 namespace {
@@ -132,7 +133,7 @@ int pdf_datei(const std::vector<druckzeile>& zeilen, const seitenmass& m, std::s
   w.out += " >>\n";
   w.ende();
 
-  std::string inhalt;
+  std::string inhalt, gepackt;
   for (int p = 0; p < seiten; p++) {
     const int seite = erste_seite + 2 * p;
     w.beginn(seite);
@@ -175,12 +176,14 @@ int pdf_datei(const std::vector<druckzeile>& zeilen, const seitenmass& m, std::s
       }
     }
     if (!inhalt.empty()) inhalt += "ET\n";
+    gepackt.clear();
+    zlib_anhaengen(gepackt, inhalt);
     w.beginn(seite + 1);
     w.out += "<< /Length ";
-    zahl(w.out, static_cast<long long>(inhalt.size()));
-    w.out += " >>\nstream\n";
-    w.out += inhalt;
-    w.out += "endstream\n";
+    zahl(w.out, static_cast<long long>(gepackt.size()));
+    w.out += " /Filter /FlateDecode >>\nstream\n";
+    w.out += gepackt;
+    w.out += "\nendstream\n";
     w.ende();
   }
 
