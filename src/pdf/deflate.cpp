@@ -1,8 +1,10 @@
 #include "pdf/deflate.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -10,7 +12,24 @@ namespace {
 constexpr std::size_t fenster = 32768;  // how far back a repeat may lie
 constexpr int kuerzeste = 3, laengste = 258;
 constexpr int hash_bits = 15;
-constexpr int suche = 16;  // earlier places tried for a repeat
+constexpr int suche = 8;          // earlier places tried for a repeat
+constexpr std::size_t gut = 128;  // a repeat this long is taken at once
+
+// How many bytes from a and b agree, up to n; eight at a time where the
+// bytes of a word lie lowest first.
+std::size_t gleich(const char* a, const char* b, std::size_t n) {
+  std::size_t l = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; l + 8 <= n; l += 8) {
+      std::uint64_t x, y;
+      std::memcpy(&x, a + l, 8);
+      std::memcpy(&y, b + l, 8);
+      if (x != y) return l + static_cast<std::size_t>(std::countr_zero(x ^ y) / 8);
+    }
+  }
+  while (l < n && a[l] == b[l]) l++;
+  return l;
+}
 
 // The bits of the stream, first bit the lowest of each byte.
 struct bits {
@@ -133,12 +152,11 @@ void zlib_anhaengen(std::string& out, std::string_view d) {
       for (int versuch = 0; kandidat > basis && versuch < suche; versuch++) {
         const std::size_t j = kandidat - basis - 1;
         if (i - j > fenster) break;
-        std::size_t l = 0;
-        while (l < grenze && d[j + l] == d[i + l]) l++;
+        const std::size_t l = gleich(d.data() + j, d.data() + i, grenze);
         if (static_cast<int>(l) > beste) {
           beste = static_cast<int>(l);
           bester_abstand = i - j;
-          if (l == grenze) break;
+          if (l == grenze || l >= gut) break;
         }
         kandidat = vorher[j];
       }

@@ -1,6 +1,9 @@
 #include "pdf/satz.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -21,6 +24,20 @@ struct breiten {
   }
   int operator()(char c) const { return b[static_cast<unsigned char>(c)]; }
 };
+
+// How many of the at most n characters of s from `ab` are c; eight at a
+// time while they are.
+std::size_t gleiche(std::string_view s, std::size_t ab, char c, std::size_t n) {
+  n = std::min(n, s.size() - ab);
+  const std::uint64_t muster = 0x0101010101010101u * static_cast<unsigned char>(c);
+  std::size_t k = 0;
+  for (std::uint64_t w; k + 8 <= n; k += 8) {
+    std::memcpy(&w, s.data() + ab + k, 8);
+    if (w != muster) break;
+  }
+  while (k < n && s[ab + k] == c) k++;
+  return k;
+}
 
 }  // namespace
 
@@ -110,7 +127,14 @@ std::vector<druckzeile> setzen(const std::vector<std::string>& zeilen, const sei
         start_x = x;
       }
       x += b;
-      // The rest of the word, as long as it fits.
+      // A run of this one character (a separator line) at once, as far as
+      // it fits; then the rest of the word, as long as it fits.
+      if (i + 1 < s.size() && s[i + 1] == c && platz - x >= b) {
+        const std::size_t bis =
+            i + 1 + gleiche(s, i + 1, c, static_cast<std::size_t>((platz - x) / b));
+        x += static_cast<int>(bis - i - 1) * b;
+        i = bis - 1;
+      }
       while (i + 1 < s.size() && s[i + 1] != ' ' && s[i + 1] != '\t' &&
              x + breite(s[i + 1]) <= platz) {
         i++;
