@@ -167,6 +167,32 @@ void time_year(const fs::path& work, int dashes, int rounds) {
       mb(static_cast<double>(mini_rss) * 1024.0));
 }
 
+// The twelve PDFs of a year by tepa-pdf beside the program's own run that
+// writes the twelve month files, interleaved in the same folder, `rounds`
+// times each.
+void time_pdf(const fs::path& work, int dashes, int rounds) {
+  const fs::path dir = program_dir(work, "pdf" + std::to_string(dashes), 3);
+  const std::string input = std::to_string(dashes) + "\r2024\r\x1b";
+  run_timed({(dir / "tepa.exe").string()}, dir, input);
+  std::vector<double> prog, pdf;
+  long pdf_rss = 0;
+  for (int r = 0; r < rounds; r++) {
+    prog.push_back(run_timed({(dir / "tepa.exe").string()}, dir, input).ms);
+    const run_stats p = run_timed({OHNE_PDF_PROGRAM}, dir, "");
+    pdf.push_back(p.ms);
+    pdf_rss = std::max(pdf_rss, p.max_rss_kb);
+  }
+  std::uintmax_t bytes = 0;
+  for (const auto& f : month_files(dir)) {
+    fs::path name = f;
+    bytes += fs::file_size(name.replace_extension(".pdf"));
+  }
+  const double p = median(prog), d = median(pdf);
+  std::printf("| %5d | %8.2f | %8.2f | %4.2f (<= %d) | %6.2f | %6.2f |\n", dashes, p, d, d / p,
+              dashes == 90 ? 1 : 3, static_cast<double>(bytes) / (1024 * 1024),
+              static_cast<double>(pdf_rss) / 1024);
+}
+
 // Every system call of one run, counted by strace -c; the program runs from
 // its own folder at the given depth.
 long count_calls(const std::vector<std::string>& argv, const fs::path& dir,
@@ -408,6 +434,16 @@ int main(int argc, char** argv) {
   std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|\n");
   time_year(work, 90, rounds);
   time_year(work, 32767, rounds);
+  std::printf(
+      "The year's twelve PDFs (tepa-pdf) beside the program writing the twelve month files,"
+      " median of %d interleaved runs each, in ms:\n",
+      rounds);
+  std::printf(
+      "| N | program ms | tepa-pdf ms | tepa-pdf / program | all PDFs MB | tepa-pdf peak"
+      " memory MB |\n");
+  std::printf("|---|---|---|---|---|---|\n");
+  time_pdf(work, 90, rounds);
+  time_pdf(work, 32767, rounds);
   count_system_calls(work);
   count_writes(work);
   const std::size_t sent = terminal_bytes(work);

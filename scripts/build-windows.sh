@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Cross-builds the Windows program with mingw-w64: build/windows/tepa.exe, a
-# static 64-bit console program that needs only the DLLs of Windows itself.
+# Cross-builds the Windows programs with mingw-w64: build/windows/tepa.exe and
+# tepa-pdf.exe beside it, each a static 64-bit console program that needs
+# only the DLLs of Windows itself.
 # Installs the cross compilers (and, with OHNE_TESTS=ON, wine for the tests)
 # when the machine lacks them.
 #   OHNE_TESTS   ON builds the tests as well (default OFF)
@@ -19,4 +20,4 @@ packages=(cmake make g++-mingw-w64-x86-64-posix python3)
 cmake -S "$src" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$src/cmake/mingw-w64.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DOHNE_WERROR=ON -DOHNE_TESTS="$tests" "$@" >/dev/null
 cmake --build "$build" -j "${OHNE_JOBS:-4}"
-echo "built $build/tepa.exe"
+echo "built $build/tepa.exe and $build/tepa-pdf.exe"

@@ -23,6 +23,9 @@ install_missing() {
 }
 
 install_missing cmake g++ make pkg-config libgtest-dev libvterm-dev clang strace util-linux "$@"
+# The PDF program's tests read its files back with the system's PDF tools
+# and its compression with zlib.
+install_missing poppler-utils qpdf zlib1g-dev
 
 # The sanitizer and fuzzer runtimes come in a package named after clang's
 # major version, so take the one that matches the clang just installed.

@@ -125,3 +125,36 @@ if [ -n "$release_exe" ]; then
   OHNE_PROGRAM_FILE="Z:${release_exe//\//\\}" \
     ctest --test-dir "$src/build/windows" --output-on-failure -j "$jobs" -R 'SameAsLinux|FoundThroughPath'
 fi
+
+# tepa-pdf.exe: a console program that loads only Windows' own DLLs and
+# whose PDFs are byte for byte the Linux build's: the month files of 2024 at
+# 90 dashes, 1901 at 0 and 2050 at 32767 found in its working folder, and a
+# file of notes (UTF-8, Windows-1252, a tab, long lines) laid out landscape.
+pdf_exe="$src/build/windows/tepa-pdf.exe"
+pdf_dlls=$(x86_64-w64-mingw32-objdump -p "$pdf_exe" | sed -n 's/^\tDLL Name: //p' |
+  grep -viE '^(kernel32|msvcrt|user32|advapi32|ws2_32|shell32|ole32)\.dll$' || true)
+if [ -n "$pdf_dlls" ]; then
+  echo "$pdf_exe needs DLLs Windows does not have: $pdf_dlls" >&2
+  exit 1
+fi
+linux_pdf="$(dirname "$linux_program")/tepa-pdf"
+[ -x "$linux_pdf" ] || cmake --build "$(dirname "$linux_program")" -j "$jobs" --target tepa-pdf >/dev/null
+for host in linux windows; do
+  mkdir -p "$work/pdf/$host"
+  cp "$ref"/n90_2024/*.txt "$ref"/n0_1901/*.txt "$ref"/n32767_2050/*.txt "$work/pdf/$host/"
+  printf 'Gr\303\274\303\237e 5 \342\202\254\r\nM\374ller\tStra\337e\n%0300d\r' 0 >"$work/pdf/$host/notizen.txt"
+done
+(cd "$work/pdf/linux" && "$linux_pdf" >stdout && "$linux_pdf" --quer notizen.txt >>stdout)
+(cd "$work/pdf/windows" && without_aslr "$wine" "$pdf_exe" >stdout &&
+  without_aslr "$wine" "$pdf_exe" --quer notizen.txt >>stdout)
+tr -d '\r' <"$work/pdf/windows/stdout" | cmp - "$work/pdf/linux/stdout"
+for pdf in "$work/pdf/linux"/*.pdf; do cmp "$pdf" "$work/pdf/windows/$(basename "$pdf")"; done
+# What is no file is refused with its name, the exit status 1.
+mkdir "$work/pdf/windows/ordner.txt"
+status=0
+(cd "$work/pdf/windows" && without_aslr "$wine" "$pdf_exe" fehlt.txt ordner.txt NUL 2>stderr) || status=$?
+[ "$status" = 1 ] || { echo "tepa-pdf.exe refusing files ended with $status" >&2; exit 1; }
+tr -d '\r' <"$work/pdf/windows/stderr" | diff - <(printf '%s\n' "fehlt.txt: Datei nicht gefunden" \
+  "ordner.txt: ist ein Ordner, keine Datei" \
+  "NUL: ist keine gewöhnliche Datei (ein Gerät, eine FIFO oder ein Socket)")
+echo "tepa-pdf.exe under wine: $(ls "$work/pdf/windows"/*.pdf | wc -l) PDFs, the Linux build's bytes"

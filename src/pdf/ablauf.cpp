@@ -1,0 +1,100 @@
+#include "pdf/ablauf.h"
+
+#include <string_view>
+
+#include "monthfile/replace.h"
+#include "pdf/host.h"
+#include "pdf/namen.h"
+#include "pdf/pdf_datei.h"
+#include "pdf/satz.h"
+#include "pdf/winansi.h"
+
+namespace {
+
+// The title line: the first line with more than blanks, its words with one
+// blank between them (as a reader's title bar shows it); the file's name
+// when it has none.
+std::string titel(const std::vector<std::string>& zeilen, const std::string& pfad) {
+  for (const std::string& z : zeilen) {
+    std::string t;
+    for (std::size_t i = 0; i < z.size(); i++) {
+      if (z[i] == ' ' || z[i] == '\t') continue;
+      if (!t.empty() && (z[i - 1] == ' ' || z[i - 1] == '\t')) t += ' ';
+      t += z[i];
+    }
+    if (!t.empty()) return t;
+  }
+  const std::size_t t = pfad.find_last_of(pfad_trenner());
+  const auto name = zeilen_winansi(t == std::string::npos ? pfad : pfad.substr(t + 1));
+  return name.empty() ? std::string() : name.front();
+}
+
+const char* grund(gelesen g) {
+  switch (g) {
+    case gelesen::fehlt:
+      return "Datei nicht gefunden";
+    case gelesen::ordner:
+      return "ist ein Ordner, keine Datei";
+    case gelesen::keine_datei:
+      return "ist keine gewöhnliche Datei (ein Gerät, eine FIFO oder ein Socket)";
+    case gelesen::zu_gross:
+      return "ist größer als 64 MB, keine Monatsdatei";
+    default:
+      return "läßt sich nicht lesen";
+  }
+}
+
+// One file; whether its PDF is in place. `inhalt` and `pdf` hold the
+// file's and the PDF's bytes; their room serves the next file again.
+bool umwandeln(const std::string& pfad, const seitenmass& m, std::string& inhalt,
+               std::string& pdf) {
+  const std::string ziel = pdf_pfad(pfad, pfad_trenner());
+  if (ziel.empty()) {
+    meldung(pfad + ": ist schon ein PDF");
+    return false;
+  }
+  if (const gelesen g = datei_lesen(pfad, inhalt); g != gelesen::ja) {
+    meldung(pfad + ": " + grund(g));
+    return false;
+  }
+  const std::vector<std::string> zeilen = zeilen_winansi(inhalt);
+  const int seiten = pdf_datei(setzen(zeilen, m), m, titel(zeilen, pfad), pdf);
+  if (!replace_whole(host_replace(), ziel, pdf)) {
+    meldung(ziel + ": läßt sich nicht speichern (eine ältere Datei bleibt, wie sie war)");
+    return false;
+  }
+  ausgabe(ziel + ": " + std::to_string(seiten) + (seiten == 1 ? " Seite" : " Seiten"));
+  return true;
+}
+
+}  // namespace
+
+int tepa_pdf(const std::vector<std::string>& argumente) {
+  bool quer = false;
+  bool optionen = true;
+  std::vector<std::string> dateien;
+  for (const std::string& a : argumente) {
+    if (optionen && a == "--") {
+      optionen = false;
+    } else if (optionen && a == "--quer") {
+      quer = true;
+    } else if (optionen && a.size() > 1 && a[0] == '-') {
+      meldung("Unbekannte Angabe " + a + ". Aufruf: tepa-pdf [--quer] [DATEI...]");
+      return 1;
+    } else {
+      dateien.push_back(a);
+    }
+  }
+  if (dateien.empty()) {
+    dateien = monatsdateien(namen_im_ordner());
+    if (dateien.empty()) {
+      meldung("Keine Monatsdatei (MM_JJ.txt) in diesem Ordner.");
+      return 1;
+    }
+  }
+  const seitenmass m = a4(quer);
+  bool alle = true;
+  std::string inhalt, pdf;
+  for (const std::string& d : dateien) alle = umwandeln(d, m, inhalt, pdf) && alle;
+  return alle ? 0 : 1;
+}

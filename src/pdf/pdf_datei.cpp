@@ -1,0 +1,232 @@
+#include "pdf/pdf_datei.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstddef>
+#include <cstring>
+
+#include "pdf/deflate.h"
+#include "pdf/winansi.h"
+
+namespace {
+
+// The objects of fixed number; page k (from 0) is object 5 + 2k and its
+// content stream the object after it.
+constexpr int katalog = 1, seitenbaum = 2, schrift = 3, info = 4, erste_seite = 5;
+
+void zahl(std::string& out, long long n) {
+  char buf[24];
+  const auto r = std::to_chars(buf, buf + sizeof buf, n);
+  out.append(buf, static_cast<std::size_t>(r.ptr - buf));
+}
+
+// A length in thousandths of a point, in points: "70.866", "16.1", "842".
+void punkte(std::string& out, int tausendstel) {
+  if (tausendstel < 0) {
+    out += '-';
+    tausendstel = -tausendstel;
+  }
+  zahl(out, tausendstel / 1000);
+  int rest = tausendstel % 1000;
+  if (rest == 0) return;
+  char d[4] = {'.', static_cast<char>('0' + rest / 100), static_cast<char>('0' + rest / 10 % 10),
+               static_cast<char>('0' + rest % 10)};
+  int n = 4;
+  while (d[n - 1] == '0') n--;
+  out.append(d, static_cast<std::size_t>(n));
+}
+
+// A string of the font's codes, with ( ) and \\ escaped; they are rare, so
+// the text is searched for each of them as a whole.
+void text(std::string& out, std::string_view s) {
+  out += '(';
+  const auto finde = [&](char c, std::size_t ab) {
+    if (ab >= s.size()) return s.size();
+    const void* p = std::memchr(s.data() + ab, c, s.size() - ab);
+    return p ? static_cast<std::size_t>(static_cast<const char*>(p) - s.data()) : s.size();
+  };
+  std::size_t auf = finde('(', 0), zu = finde(')', 0), rueck = finde('\\', 0);
+  std::size_t i = 0;
+  for (;;) {
+    const std::size_t k = std::min({auf, zu, rueck});
+    out.append(s.data() + i, k - i);
+    if (k == s.size()) break;
+    out += '\\';
+    out += s[k];
+    i = k + 1;
+    if (k == auf) auf = finde('(', i);
+    if (k == zu) zu = finde(')', i);
+    if (k == rueck) rueck = finde('\\', i);
+  }
+  out += ')';
+}
+
+// A text string for the document information: as it is when it is plain
+// ASCII, else in UTF-16 with its byte order mark.
+void titeltext(std::string& out, std::string_view s) {
+  bool ascii = true;
+  for (const char c : s) ascii = ascii && c >= 0x20 && c < 0x7F;
+  if (ascii) {
+    text(out, s);
+    return;
+  }
+  static const char hex[] = "0123456789ABCDEF";
+  const auto einheit = [&](unsigned u) {
+    for (int shift = 12; shift >= 0; shift -= 4) out += hex[(u >> shift) & 0xF];
+  };
+  out += "<FEFF";
+  for (const char c : s) {
+    const char32_t u = winansi_unicode(static_cast<unsigned char>(c));
+    einheit(static_cast<unsigned>(u));  // every such character lies below U+10000
+  }
+  out += '>';
+}
+
+struct schreiber {
+  std::string& out;
+  std::vector<std::size_t> stellen;  // where each object begins, by number - 1
+
+  void beginn(int nr) {
+    if (stellen.size() < static_cast<std::size_t>(nr)) stellen.resize(static_cast<std::size_t>(nr));
+    stellen[static_cast<std::size_t>(nr - 1)] = out.size();
+    zahl(out, nr);
+    out += " 0 obj\n";
+  }
+  void ende() { out += "endobj\n"; }
+  void verweis(int nr) {
+    zahl(out, nr);
+    out += " 0 R";
+  }
+};
+
+}  // namespace
+
+int pdf_datei(const std::vector<druckzeile>& zeilen, const seitenmass& m, std::string_view titel,
+              std::string& out) {
+  const int je_seite = zeilen_je_seite(m);
+  const int seiten =
+      zeilen.empty() ? 1 : static_cast<int>((zeilen.size() + je_seite - 1) / je_seite);
+
+  out.clear();
+  schreiber w{out, {}};
+  std::size_t zeichen = 0;
+  for (const druckzeile& z : zeilen)
+    for (const stueck& s : z) zeichen += s.text.size() + 32;
+  w.out.reserve(zeichen + static_cast<std::size_t>(seiten) * 160 + 1024);
+  // The second line's bytes above 127 mark the file as binary for programs
+  // that guess.
+  w.out += "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
+
+  w.beginn(katalog);
+  w.out += "<< /Type /Catalog /Pages ";
+  w.verweis(seitenbaum);
+  w.out += " >>\n";
+  w.ende();
+
+  w.beginn(schrift);
+  w.out += "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman /Encoding /WinAnsiEncoding >>\n";
+  w.ende();
+
+  w.beginn(info);
+  w.out += "<< /Title ";
+  titeltext(w.out, titel);
+  w.out += " >>\n";
+  w.ende();
+
+  std::string inhalt, gepackt;
+  for (int p = 0; p < seiten; p++) {
+    const int seite = erste_seite + 2 * p;
+    w.beginn(seite);
+    w.out += "<< /Type /Page /Parent ";
+    w.verweis(seitenbaum);
+    w.out += " /Contents ";
+    w.verweis(seite + 1);
+    w.out += " >>\n";
+    w.ende();
+
+    // Each run moves from where the last one started (Td); a run at the
+    // start of the next line, the common case, is shown with ' alone.
+    inhalt.clear();
+    int lx = 0, ly = 0;  // where the last run started
+    const std::size_t von = static_cast<std::size_t>(p) * static_cast<std::size_t>(je_seite);
+    for (std::size_t k = von; k < zeilen.size() && k < von + static_cast<std::size_t>(je_seite);
+         k++) {
+      const int y = grundlinie(m, static_cast<int>(k - von));
+      for (const stueck& s : zeilen[k]) {
+        if (inhalt.empty()) {
+          inhalt += "BT\n/F1 ";
+          zahl(inhalt, m.schriftgroesse);
+          inhalt += " Tf\n";
+          punkte(inhalt, m.zeilenhoehe);
+          inhalt += " TL\n";
+        }
+        if (s.x == lx && y == ly - m.zeilenhoehe) {
+          text(inhalt, s.text);
+          inhalt += "'\n";
+        } else {
+          punkte(inhalt, s.x - lx);
+          inhalt += ' ';
+          punkte(inhalt, y - ly);
+          inhalt += " Td ";
+          text(inhalt, s.text);
+          inhalt += " Tj\n";
+        }
+        lx = s.x;
+        ly = y;
+      }
+    }
+    if (!inhalt.empty()) inhalt += "ET\n";
+    gepackt.clear();
+    zlib_anhaengen(gepackt, inhalt);
+    w.beginn(seite + 1);
+    w.out += "<< /Length ";
+    zahl(w.out, static_cast<long long>(gepackt.size()));
+    w.out += " /Filter /FlateDecode >>\nstream\n";
+    w.out += gepackt;
+    w.out += "\nendstream\n";
+    w.ende();
+  }
+
+  // The page tree last, when the pages are known; the page size and the
+  // font are the same for every page and stand here once.
+  w.beginn(seitenbaum);
+  w.out += "<< /Type /Pages /Kids [";
+  for (int p = 0; p < seiten; p++) {
+    if (p > 0) w.out += ' ';
+    w.verweis(erste_seite + 2 * p);
+  }
+  w.out += "] /Count ";
+  zahl(w.out, seiten);
+  w.out += " /MediaBox [0 0 ";
+  punkte(w.out, m.breite);
+  w.out += ' ';
+  punkte(w.out, m.hoehe);
+  w.out += "] /Resources << /Font << /F1 ";
+  w.verweis(schrift);
+  w.out += " >> >> >>\n";
+  w.ende();
+
+  // The cross-reference table: each entry 20 bytes, the offsets in ten
+  // digits.
+  const std::size_t xref = w.out.size();
+  w.out += "xref\n0 ";
+  zahl(w.out, static_cast<long long>(w.stellen.size() + 1));
+  w.out += "\n0000000000 65535 f \n";
+  for (const std::size_t s : w.stellen) {
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, s);
+    w.out.append(static_cast<std::size_t>(10 - (r.ptr - buf)), '0');
+    w.out.append(buf, static_cast<std::size_t>(r.ptr - buf));
+    w.out += " 00000 n \n";
+  }
+  w.out += "trailer\n<< /Size ";
+  zahl(w.out, static_cast<long long>(w.stellen.size() + 1));
+  w.out += " /Root ";
+  w.verweis(katalog);
+  w.out += " /Info ";
+  w.verweis(info);
+  w.out += " >>\nstartxref\n";
+  zahl(w.out, static_cast<long long>(xref));
+  w.out += "\n%%EOF\n";
+  return seiten;
+}

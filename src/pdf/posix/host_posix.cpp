@@ -1,0 +1,95 @@
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "pdf/host.h"
+
+namespace {
+
+gelesen art(const struct stat& st) {
+  if (S_ISDIR(st.st_mode)) return gelesen::ordner;
+  if (!S_ISREG(st.st_mode)) return gelesen::keine_datei;
+  if (static_cast<unsigned long long>(st.st_size) > groesste_datei) return gelesen::zu_gross;
+  return gelesen::ja;
+}
+
+void schreiben(int fd, std::string_view zeile) {
+  std::string s(zeile);
+  s += '\n';
+  std::size_t weg = 0;
+  while (weg < s.size()) {
+    const ssize_t n = write(fd, s.data() + weg, s.size() - weg);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    weg += static_cast<std::size_t>(n);
+  }
+}
+
+}  // namespace
+
+gelesen datei_lesen(const std::string& pfad, std::string& inhalt) {
+  inhalt.clear();
+  // What stands there is known before the file is opened: a device could
+  // act on being opened.
+  struct stat st {};
+  if (stat(pfad.c_str(), &st) != 0)
+    return errno == ENOENT || errno == ENOTDIR ? gelesen::fehlt : gelesen::unlesbar;
+  if (const gelesen g = art(st); g != gelesen::ja) return g;
+  // Without blocking, in case a FIFO took the file's place since.
+  const int fd = open(pfad.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT ? gelesen::fehlt : gelesen::unlesbar;
+  gelesen g = fstat(fd, &st) == 0 ? art(st) : gelesen::unlesbar;
+  if (g == gelesen::ja) {
+    inhalt.resize(static_cast<std::size_t>(st.st_size) + 1);
+    std::size_t da = 0;
+    for (;;) {
+      if (da == inhalt.size()) {
+        if (inhalt.size() > groesste_datei) {
+          g = gelesen::zu_gross;
+          break;
+        }
+        inhalt.resize(inhalt.size() * 2);
+      }
+      const ssize_t n = read(fd, inhalt.data() + da, inhalt.size() - da);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        g = gelesen::unlesbar;
+        break;
+      }
+      if (n == 0) break;
+      da += static_cast<std::size_t>(n);
+      // A regular file gives less than asked only at its end.
+      if (da < inhalt.size()) break;
+    }
+    inhalt.resize(da);
+    if (g == gelesen::ja && da > groesste_datei) g = gelesen::zu_gross;
+  }
+  close(fd);
+  if (g != gelesen::ja) inhalt.clear();
+  return g;
+}
+
+std::vector<std::string> namen_im_ordner() {
+  std::vector<std::string> namen;
+  DIR* d = opendir(".");
+  if (d == nullptr) return namen;
+  while (const dirent* e = readdir(d)) namen.emplace_back(e->d_name);
+  closedir(d);
+  return namen;
+}
+
+std::string_view pfad_trenner() { return "/"; }
+
+std::vector<std::string> argumente(int argc, char** argv) {
+  return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+}
+
+void ausgabe(std::string_view zeile) { schreiben(1, zeile); }
+
+void meldung(std::string_view zeile) { schreiben(2, zeile); }
+
+void ende_abwarten() {}

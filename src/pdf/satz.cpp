@@ -1,0 +1,150 @@
+#include "pdf/satz.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+#include <utility>
+
+#include "pdf/times_roman.h"
+
+namespace {
+
+// 1 cm in thousandths of a point, rounded.
+constexpr int zentimeter(double cm) { return static_cast<int>(cm / 2.54 * 72000 + 0.5); }
+
+// The width of each code at the page's size, looked up once per run of
+// lines.
+struct breiten {
+  int b[256];
+  explicit breiten(const seitenmass& m) {
+    for (int c = 0; c < 256; c++)
+      b[c] = times_breite(static_cast<unsigned char>(c)) * m.schriftgroesse;
+  }
+  int operator()(char c) const { return b[static_cast<unsigned char>(c)]; }
+};
+
+// How many of the at most n characters of s from `ab` are c; eight at a
+// time while they are.
+std::size_t gleiche(std::string_view s, std::size_t ab, char c, std::size_t n) {
+  n = std::min(n, s.size() - ab);
+  const std::uint64_t muster = 0x0101010101010101u * static_cast<unsigned char>(c);
+  std::size_t k = 0;
+  for (std::uint64_t w; k + 8 <= n; k += 8) {
+    std::memcpy(&w, s.data() + ab + k, 8);
+    if (w != muster) break;
+  }
+  while (k < n && s[ab + k] == c) k++;
+  return k;
+}
+
+}  // namespace
+
+seitenmass a4(bool quer) {
+  seitenmass m{};
+  m.breite = quer ? 841890 : 595280;
+  m.hoehe = quer ? 595280 : 841890;
+  m.rand_seite = zentimeter(2.5);
+  m.rand_oben = zentimeter(2);
+  m.schriftgroesse = 14;
+  // Single spacing as word processors set this typeface: 1.15 times the
+  // size from line to line, the first baseline 0.891 times the size below
+  // the top of its line.
+  m.zeilenhoehe = 16100;
+  m.oberlaenge = 12474;
+  m.tabstopp = zentimeter(1.25);
+  return m;
+}
+
+int textbreite(const seitenmass& m) { return m.breite - 2 * m.rand_seite; }
+
+int zeilen_je_seite(const seitenmass& m) { return (m.hoehe - 2 * m.rand_oben) / m.zeilenhoehe; }
+
+int grundlinie(const seitenmass& m, int k) {
+  return m.hoehe - m.rand_oben - m.oberlaenge - k * m.zeilenhoehe;
+}
+
+std::vector<druckzeile> setzen(const std::vector<std::string>& zeilen, const seitenmass& m) {
+  const int platz = textbreite(m);
+  const breiten breite(m);
+  std::vector<druckzeile> gesetzt;
+  gesetzt.reserve(zeilen.size());
+  for (const std::string& zeile : zeilen) {
+    const std::string_view s = zeile;
+    druckzeile z;            // the printed line being filled
+    std::size_t anfang = 0;  // where it starts in s
+    int x = 0;               // how wide it is so far
+    // The run being gathered: its first character, where that stands, and
+    // one past its last character other than a blank.
+    bool offen = false;
+    std::size_t start = 0, letztes = 0;
+    int start_x = 0;
+    // After the last blank or tab that follows a word of the line, and the
+    // end of that word; 0 when there is none (blanks in front of the first
+    // word are no place to break).
+    std::size_t umbruch = 0, umbruch_letztes = 0;
+    bool wort = false;
+    const auto lauf = [&](std::size_t bis) {
+      z.push_back({m.rand_seite + start_x, s.substr(start, bis - start)});
+      offen = false;
+    };
+    for (std::size_t i = 0; i < s.size(); i++) {
+      const char c = s[i];
+      if (c == '\t' || c == ' ') {
+        if (c == '\t') {
+          if (offen) lauf(letztes);
+          x = (x / m.tabstopp + 1) * m.tabstopp;
+        } else {
+          x += breite(c);
+        }
+        if (wort) {
+          umbruch = i + 1;
+          umbruch_letztes = letztes;
+        }
+        continue;
+      }
+      const int b = breite(c);
+      if (x + b > platz && i > anfang) {
+        // The word from the last blank on goes to the next line, or, with
+        // no blank, what does not fit.
+        const bool am_wort = umbruch > anfang;
+        const std::size_t bis = am_wort ? umbruch : i;
+        if (offen && start < bis) lauf(am_wort ? umbruch_letztes : letztes);
+        gesetzt.push_back(std::move(z));
+        z = druckzeile();
+        anfang = bis;
+        umbruch = 0;
+        x = 0;
+        offen = wort = bis < i;
+        start = bis;
+        start_x = 0;
+        for (std::size_t k = bis; k < i; k++) x += breite(s[k]);
+      }
+      if (!offen) {
+        offen = true;
+        start = i;
+        start_x = x;
+      }
+      x += b;
+      // A run of this one character (a separator line) at once, as far as
+      // it fits; then the rest of the word, as long as it fits.
+      if (i + 1 < s.size() && s[i + 1] == c && platz - x >= b) {
+        const std::size_t bis =
+            i + 1 + gleiche(s, i + 1, c, static_cast<std::size_t>((platz - x) / b));
+        x += static_cast<int>(bis - i - 1) * b;
+        i = bis - 1;
+      }
+      while (i + 1 < s.size() && s[i + 1] != ' ' && s[i + 1] != '\t' &&
+             x + breite(s[i + 1]) <= platz) {
+        i++;
+        x += breite(s[i]);
+      }
+      letztes = i + 1;
+      wort = true;
+    }
+    if (offen) lauf(letztes);
+    gesetzt.push_back(std::move(z));
+  }
+  return gesetzt;
+}

@@ -1,0 +1,6 @@
+// Glyph widths of the standard font Times-Roman, by WinAnsiEncoding code.
+#pragma once
+
+// The advance width of the glyph at `code` in thousandths of the font size;
+// 0 for the codes the encoding leaves empty.
+int times_breite(unsigned char code);

@@ -1,0 +1,139 @@
+#include "pdf/winansi.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+// Unicode of the codes 0x80 to 0x9F, where WinAnsiEncoding (and
+// Windows-1252) differ from Latin-1; 0 where the code is empty.
+constexpr char32_t oberhalb_80[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+// The code of a Unicode character: the character itself from U+00A0 to
+// U+00FF, a blank for the C1 controls, '?' for what the encoding lacks.
+char code_von(char32_t c) {
+  if (c >= 0xA0 && c <= 0xFF) return static_cast<char>(c);
+  if (c >= 0x80 && c < 0xA0) return ' ';
+  for (int k = 0; k < 32; k++)
+    if (oberhalb_80[k] == c) return static_cast<char>(0x80 + k);
+  return '?';
+}
+
+// The length of the valid UTF-8 sequence at s[i] (2 to 4) and its character
+// in `c`; 0 when the bytes there are no such sequence.
+std::size_t utf8_folge(std::string_view s, std::size_t i, char32_t& c) {
+  const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[i + k]); };
+  const unsigned char l = b(0);
+  std::size_t n;
+  unsigned char lo = 0x80, hi = 0xBF;  // the range of the second byte
+  if (l >= 0xC2 && l <= 0xDF) {
+    n = 2;
+    c = l & 0x1F;
+  } else if (l >= 0xE0 && l <= 0xEF) {
+    n = 3;
+    c = l & 0x0F;
+    if (l == 0xE0) lo = 0xA0;  // no overlong form
+    if (l == 0xED) hi = 0x9F;  // no surrogate
+  } else if (l >= 0xF0 && l <= 0xF4) {
+    n = 4;
+    c = l & 0x07;
+    if (l == 0xF0) lo = 0x90;
+    if (l == 0xF4) hi = 0x8F;  // nothing beyond U+10FFFF
+  } else {
+    return 0;
+  }
+  if (i + n > s.size()) return 0;
+  for (std::size_t k = 1; k < n; k++) {
+    const unsigned char f = b(k);
+    if (f < (k == 1 ? lo : 0x80) || f > (k == 1 ? hi : 0xBF)) return 0;
+    c = (c << 6) | (f & 0x3F);
+  }
+  return n;
+}
+
+bool schlicht(unsigned char b) { return b >= 0x20 && b < 0x7F; }
+
+// The end of the run of printable ASCII from s[i], eight bytes at a time:
+// a word holds only such bytes when none has its top bit, none lies below
+// 0x20 and none is 0x7F.
+std::size_t schlicht_bis(std::string_view s, std::size_t i) {
+  constexpr std::uint64_t eins = 0x0101010101010101, hoch = 0x8080808080808080;
+  while (i + 8 <= s.size()) {
+    std::uint64_t w;
+    std::memcpy(&w, s.data() + i, 8);
+    const std::uint64_t unter_20 = (w - 0x20 * eins) & ~w;
+    const std::uint64_t del = w ^ (0x7F * eins);
+    if (((w | unter_20 | ((del - eins) & ~del)) & hoch) != 0) break;
+    i += 8;
+  }
+  while (i < s.size() && schlicht(static_cast<unsigned char>(s[i]))) i++;
+  return i;
+}
+
+// One line, without its end, in the encoding.
+std::string zeile(std::string_view s) {
+  std::string z;
+  z.reserve(s.size());
+  for (std::size_t i = 0; i < s.size();) {
+    // Printable ASCII, by far the most of a month file, as it is.
+    const std::size_t j = schlicht_bis(s, i);
+    z.append(s.data() + i, j - i);
+    if ((i = j) == s.size()) break;
+    const unsigned char b = static_cast<unsigned char>(s[i]);
+    if (b < 0x80) {
+      z += b == '\t' ? '\t' : ' ';
+      i++;
+      continue;
+    }
+    char32_t c = 0;
+    if (const std::size_t n = utf8_folge(s, i, c)) {
+      z += code_von(c);
+      i += n;
+      continue;
+    }
+    const bool leer = b < 0xA0 && oberhalb_80[b - 0x80] == 0;
+    z += leer ? ' ' : static_cast<char>(b);
+    i++;
+  }
+  return z;
+}
+
+}  // namespace
+
+std::vector<std::string> zeilen_winansi(std::string_view datei) {
+  if (datei.substr(0, 3) == "\xEF\xBB\xBF") datei.remove_prefix(3);
+  // The next CR and the next LF from `ab`, the file's end for none.
+  const auto finde = [&](char c, std::size_t ab) {
+    if (ab >= datei.size()) return datei.size();
+    const void* p = std::memchr(datei.data() + ab, c, datei.size() - ab);
+    return p ? static_cast<std::size_t>(static_cast<const char*>(p) - datei.data()) : datei.size();
+  };
+  std::vector<std::string> zeilen;
+  std::size_t anfang = 0, cr = 0, lf = 0;
+  bool erst = true;
+  while (anfang < datei.size()) {
+    if (erst || cr < anfang) cr = finde('\r', anfang);
+    if (erst || lf < anfang) lf = finde('\n', anfang);
+    erst = false;
+    const std::size_t ende = std::min(cr, lf);
+    zeilen.push_back(zeile(datei.substr(anfang, ende - anfang)));
+    if (ende == datei.size()) break;
+    anfang = ende + 1;
+    if (datei[ende] == '\r' && anfang < datei.size() && datei[anfang] == '\n') anfang++;
+  }
+  return zeilen;
+}
+
+char32_t winansi_unicode(unsigned char code) {
+  if (code >= 0x80 && code < 0xA0) {
+    const char32_t c = oberhalb_80[code - 0x80];
+    return c != 0 ? c : 0xFFFD;
+  }
+  if (code < 0x20 || code == 0x7F) return 0xFFFD;
+  return code;
+}
