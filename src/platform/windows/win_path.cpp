@@ -2,14 +2,23 @@
 
 #include <windows.h>
 
+// Asked with room for the usual path at once, and again with the room the
+// answer names when that was too little. Never asked for the size alone:
+// wine's answer to that for a drive's own directory ("D:", with "=D:" set)
+// corrupts the process's heap.
 std::wstring full_path(const std::wstring& path) {
-  const DWORD need = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-  if (need == 0) return {};
-  std::wstring full(need, L'\0');
-  const DWORD got = GetFullPathNameW(path.c_str(), need, full.data(), nullptr);
-  if (got == 0 || got >= need) return {};
-  full.resize(got);
-  return full;
+  std::wstring full(MAX_PATH, L'\0');
+  for (int attempt = 0; attempt < 3; attempt++) {
+    const DWORD room = static_cast<DWORD>(full.size());
+    const DWORD got = GetFullPathNameW(path.c_str(), room, full.data(), nullptr);
+    if (got == 0) return {};
+    if (got < room) {
+      full.resize(got);
+      return full;
+    }
+    full.assign(got, L'\0');
+  }
+  return {};
 }
 
 namespace {
