@@ -159,11 +159,11 @@ void time_year(const fs::path& work, int dashes, int rounds) {
   const double p = median(prog), w = median(mini), b = median(beside), c = median(copy);
   const auto mb = [](double n) { return n / (1024 * 1024); };
   std::printf(
-      "| %5d | %8.2f | %8.2f | %8.2f | %8.2f | %4.2f (<= %.2f) | %4.2f | %4.2f | %5.2f | %5.2f "
+      "| %5d | %8.2f | %8.2f | %8.2f | %8.2f | %4.2f | %4.2f (<= %.2f) | %4.2f | %5.2f | %5.2f "
       "| %5.2f (<= %.2f) | %5.2f |\n",
-      dashes, p, w, b, c, p / w, dashes == 90 ? 1.5 : 1.15, p / b, p / c,
+      dashes, p, w, b, c, p / w, p / b, dashes == 90 ? 1.15 : 1.05, p / c,
       mb(static_cast<double>(bytes)), mb(static_cast<double>(largest)),
-      mb(static_cast<double>(prog_rss) * 1024.0), mb(static_cast<double>(largest)) + 1.5,
+      mb(static_cast<double>(prog_rss) * 1024.0), mb(static_cast<double>(largest)) + 1.0,
       mb(static_cast<double>(mini_rss) * 1024.0));
 }
 
@@ -231,32 +231,37 @@ void count_system_calls(const fs::path& work) {
       at[0], at[1], static_cast<double>(at[1] - at[0]) / 6, mini);
 }
 
-// Counts, with strace, the write calls that go to each month file.
+// Counts, with strace, the write calls that go to each month file: into the
+// temporary file that is then renamed over it.
 void count_writes(const fs::path& work) {
   const fs::path dir = work / "trace";
   fs::create_directories(dir);
   fs::copy_file(OHNE_PROGRAM, dir / "tepa.exe", fs::copy_options::overwrite_existing);
   const fs::path log = work / "trace.log";
-  run_timed({"strace", "-qq", "-e", "trace=openat,write,close", "-o", log.string(),
+  run_timed({"strace", "-qq", "-e", "trace=openat,write,close,rename", "-o", log.string(),
              (dir / "tepa.exe").string()},
             dir, "90\r2024\r\x1b");
   std::ifstream in(log);
-  const std::regex open_re(R"re(openat\(.*"([^"]*_24\.txt)".*= (\d+)$)re");
+  const std::regex open_re(R"re(openat\(.*"([^"]*/\.neu-[0-9]+-[0-9]+)".*= (\d+)$)re");
   const std::regex write_re(R"(^write\((\d+),)");
   const std::regex close_re(R"(^close\((\d+)\))");
-  std::map<int, std::string> open_files;
-  std::map<std::string, int> writes;
+  const std::regex rename_re(R"re(^rename\("([^"]*)", "([^"]*_24\.txt)"\) = 0)re");
+  std::map<int, std::string> open_files;  // descriptor to temporary file
+  std::map<std::string, int> temp_writes;
+  std::map<std::string, int> writes;  // by month file
   std::string line;
   std::smatch m;
   while (std::getline(in, line)) {
     if (std::regex_search(line, m, open_re)) {
       open_files[std::stoi(m[2])] = m[1];
-      writes[m[1]] = 0;
+      temp_writes[m[1]] = 0;
     } else if (std::regex_search(line, m, write_re)) {
       auto it = open_files.find(std::stoi(m[1]));
-      if (it != open_files.end()) writes[it->second]++;
+      if (it != open_files.end()) temp_writes[it->second]++;
     } else if (std::regex_search(line, m, close_re)) {
       open_files.erase(std::stoi(m[1]));
+    } else if (std::regex_search(line, m, rename_re)) {
+      writes[m[2]] = temp_writes[m[1]];
     }
   }
   int lo = 1 << 30, hi = 0;
@@ -421,8 +426,12 @@ std::size_t full_draw_bytes(const fs::path& work) {
 
 int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::atoi(argv[1]) : 15;
-  char tmpl[] = "/tmp/ohne-bench-XXXXXX";
-  if (mkdtemp(tmpl) == nullptr) return 1;
+  // On a memory file system where there is one, so that the disk's own
+  // speed (each file is synced) does not drown the program's.
+  std::string base = fs::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
+  if (const char* dir = std::getenv("OHNE_BENCH_DIR")) base = dir;
+  std::string tmpl = base + "/ohne-bench-XXXXXX";
+  if (mkdtemp(tmpl.data()) == nullptr) return 1;
   const fs::path work = tmpl;
 
   std::printf("A year's twelve month files (2024), median of %d interleaved runs each, in ms:\n",

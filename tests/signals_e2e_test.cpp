@@ -156,7 +156,7 @@ TEST_P(SignalsE2EFatal, EndsBySignalWithTerminalGivenBack) {
 
 std::string fatal_case_name(const ::testing::TestParamInfo<std::tuple<int, wait_point>>& info) {
   const auto [sig, at] = info.param;
-  const char* abbrev = sig == SIGRTMIN ? "RTMIN" : sigabbrev_np(sig);
+  const char* abbrev = sigabbrev_np(sig);
   return std::string("SIG") + (abbrev ? abbrev : "UNKNOWN") + "_" +
          wait_point_name[static_cast<int>(at)];
 }
@@ -172,8 +172,7 @@ INSTANTIATE_TEST_SUITE_P(SignalsE2E, SignalsE2EFatal,
 // the same way, the terminal given back first.
 INSTANTIATE_TEST_SUITE_P(SignalsE2EOther, SignalsE2EFatal,
                          ::testing::Combine(::testing::Values(SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
-                                                              SIGVTALRM, SIGPROF, SIGXCPU,
-                                                              SIGRTMIN),
+                                                              SIGVTALRM, SIGPROF, SIGXCPU),
                                             ::testing::Values(wait_point::separator_digit)),
                          fatal_case_name);
 

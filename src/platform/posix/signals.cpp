@@ -24,8 +24,9 @@ int wake_write = -1;
 // SIGABRT, SIGTRAP, SIGSYS: after one of those nothing may be trusted, and
 // their core dump must come from the faulting place) and SIGKILL. Each ends
 // the program as SIGTERM does: the terminal given back, the signal raised
-// again.
-// The real-time signals end the process by default as well.
+// again. The real-time signals, which end a process too, are left at their
+// default: no one sends them to a program of this kind, and taking them
+// would cost two system calls each on every run.
 constexpr int fatal_signals[] = {
     SIGINT,    SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
 #ifdef SIGPOLL
@@ -77,18 +78,21 @@ void on_signal(int sig) {
 }
 
 void install(int sig) {
-  struct sigaction old {};
-  if (sigaction(sig, nullptr, &old) != 0) return;
-  // A signal the parent made us ignore (nohup, a background job of a
-  // non-interactive shell) stays ignored.
-  if (old.sa_handler == SIG_IGN) return;
   struct sigaction sa {};
   sa.sa_handler = on_signal;
   sigemptyset(&sa.sa_mask);
   // Calls elsewhere in the program resume after the handler; the terminal's
   // own poll() is woken by the pipe and by EINTR, which poll() always gives.
   sa.sa_flags = SA_RESTART;
-  if (sigaction(sig, &sa, &old_action[sig]) == 0) replaced[sig] = true;
+  // One call sets the handler and reads the one it replaces.
+  if (sigaction(sig, &sa, &old_action[sig]) != 0) return;
+  // A signal the parent made us ignore (nohup, a background job of a
+  // non-interactive shell) stays ignored: put back at once, rare.
+  if (old_action[sig].sa_handler == SIG_IGN) {
+    sigaction(sig, &old_action[sig], nullptr);
+    return;
+  }
+  replaced[sig] = true;
 }
 
 bool take(std::atomic<int>& flag) { return flag.exchange(0) != 0; }
@@ -104,7 +108,6 @@ void signals_install() {
     }
   }
   for (int sig : fatal_signals) install(sig);
-  for (int sig = SIGRTMIN; sig <= SIGRTMAX && sig < max_sig; ++sig) install(sig);
   for (int sig : other_signals) install(sig);
   struct sigaction ign {};
   ign.sa_handler = SIG_IGN;
