@@ -49,6 +49,10 @@ run_stats run_timed(const std::vector<std::string>& argv, const fs::path& dir,
                     const std::string& input) {
   int in[2];
   if (pipe(in) != 0) std::exit(1);
+  // The keys wait in the pipe before the program starts, as typed-ahead keys
+  // or a file would: the time is the program's, not how soon this process
+  // gets to write them once the program waits for them.
+  if (!input.empty() && write(in[1], input.data(), input.size()) < 0) std::perror("write");
   const auto start = clock_type::now();
   pid_t pid = fork();
   if (pid == 0) {
@@ -66,7 +70,6 @@ run_stats run_timed(const std::vector<std::string>& argv, const fs::path& dir,
     _exit(127);
   }
   close(in[0]);
-  if (!input.empty() && write(in[1], input.data(), input.size()) < 0) std::perror("write");
   close(in[1]);
   int status = 0;
   rusage usage{};
