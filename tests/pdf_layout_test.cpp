@@ -271,3 +271,36 @@ TEST(PdfNamen, MonthFilesAndWhereTheirPdfGoes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A word carried over from the last blank may still not fit once the next
+// character joins it: a short first word ("- ", narrower than an "æ") and a
+// word that nearly filled the rest of the line. It then stands on a line of
+// its own, broken at the margin, and nothing passes the right margin.
+TEST(PdfSatz, ACarriedWordThatStillDoesNotFitBreaksAtTheMargin) {
+  const seitenmass m = a4(false);
+  // Words of zeros and narrow letters, so that some come within an "æ" of
+  // the text width.
+  for (int nullen = 55; nullen <= 65; nullen++) {
+    for (int schmale = 0; schmale <= 4; schmale++) {
+      SCOPED_TRACE(std::to_string(nullen) + " zeros, " + std::to_string(schmale) + " i");
+      const std::string zeile = "- " + std::string(static_cast<std::size_t>(nullen), '0') +
+                                std::string(static_cast<std::size_t>(schmale), 'i') + "\xE6\xE6";
+      const std::vector<std::string> zeilen = {zeile};  // the runs point into it
+      std::string ist;
+      for (const druckzeile& d : setzen(zeilen, m)) {
+        for (const stueck& s : d) {
+          int breite = 0;
+          for (const char c : s.text) breite += times_breite(static_cast<unsigned char>(c));
+          EXPECT_LE(s.x + breite * m.schriftgroesse, m.rand_seite + textbreite(m)) << s.text;
+          for (const char c : s.text)
+            if (c != ' ') ist += c;
+        }
+      }
+      EXPECT_EQ(ist, "-" + zeile.substr(2));  // every character but the blank, in order
+    }
+  }
+}
+
+}  // namespace

@@ -105,7 +105,11 @@ std::vector<druckzeile> setzen(const std::vector<std::string>& zeilen, const sei
         continue;
       }
       const int b = breite(c);
-      if (x + b > platz && i > anfang) {
+      // Twice at most: the word carried over from the last blank, with this
+      // character after it, may still not fit (a short first word, a wide
+      // character); then it stands on a line of its own and this character
+      // begins the next.
+      while (x + b > platz && i > anfang) {
         // The word from the last blank on goes to the next line, or, with
         // no blank, what does not fit.
         const bool am_wort = umbruch > anfang;
