@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "pdf/ganz_lesen.h"
 #include "pdf/host.h"
 
 namespace {
@@ -44,32 +45,14 @@ gelesen datei_lesen(const std::string& pfad, std::string& inhalt) {
   if (fd < 0) return errno == ENOENT ? gelesen::fehlt : gelesen::unlesbar;
   gelesen g = fstat(fd, &st) == 0 ? art(st) : gelesen::unlesbar;
   if (g == gelesen::ja) {
-    inhalt.resize(static_cast<std::size_t>(st.st_size) + 1);
-    std::size_t da = 0;
-    for (;;) {
-      if (da == inhalt.size()) {
-        if (inhalt.size() > groesste_datei) {
-          g = gelesen::zu_gross;
-          break;
-        }
-        inhalt.resize(inhalt.size() * 2);
+    g = ganz_lesen(static_cast<std::size_t>(st.st_size), inhalt, [fd](char* wohin, std::size_t n) {
+      for (;;) {
+        const ssize_t r = read(fd, wohin, n);
+        if (r >= 0 || errno != EINTR) return static_cast<long long>(r);
       }
-      const ssize_t n = read(fd, inhalt.data() + da, inhalt.size() - da);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        g = gelesen::unlesbar;
-        break;
-      }
-      if (n == 0) break;
-      da += static_cast<std::size_t>(n);
-      // A regular file gives less than asked only at its end.
-      if (da < inhalt.size()) break;
-    }
-    inhalt.resize(da);
-    if (g == gelesen::ja && da > groesste_datei) g = gelesen::zu_gross;
+    });
   }
   close(fd);
-  if (g != gelesen::ja) inhalt.clear();
   return g;
 }
 

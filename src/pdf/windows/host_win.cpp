@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "pdf/ganz_lesen.h"
 #include "pdf/host.h"
 #include "platform/windows/wide_text.h"
 
@@ -60,29 +61,14 @@ gelesen datei_lesen(const std::string& pfad, std::string& inhalt) {
   if (g == gelesen::ja && static_cast<unsigned long long>(groesse.QuadPart) > groesste_datei)
     g = gelesen::zu_gross;
   if (g == gelesen::ja) {
-    inhalt.resize(static_cast<std::size_t>(groesse.QuadPart) + 1);
-    std::size_t da = 0;
-    for (;;) {
-      if (da == inhalt.size()) {
-        if (inhalt.size() > groesste_datei) {
-          g = gelesen::zu_gross;
-          break;
-        }
-        inhalt.resize(inhalt.size() * 2);
-      }
-      DWORD n = 0;
-      if (!ReadFile(h, inhalt.data() + da, static_cast<DWORD>(inhalt.size() - da), &n, nullptr)) {
-        g = gelesen::unlesbar;
-        break;
-      }
-      if (n == 0) break;
-      da += n;
-    }
-    inhalt.resize(da);
-    if (g == gelesen::ja && da > groesste_datei) g = gelesen::zu_gross;
+    g = ganz_lesen(
+        static_cast<std::size_t>(groesse.QuadPart), inhalt, [h](char* wohin, std::size_t n) {
+          DWORD r = 0;
+          const DWORD stueck = n < (1u << 30) ? static_cast<DWORD>(n) : (1u << 30);
+          return ReadFile(h, wohin, stueck, &r, nullptr) ? static_cast<long long>(r) : -1LL;
+        });
   }
   CloseHandle(h);
-  if (g != gelesen::ja) inhalt.clear();
   return g;
 }
 

@@ -5,15 +5,7 @@
 #include "platform/cp437.h"
 #include "platform/windows/win_path.h"
 
-std::wstring wide_from_cp437(std::string_view text) {
-  const std::string utf8 = cp437_to_utf8(text);
-  if (utf8.empty()) return {};
-  const int size = static_cast<int>(utf8.size());
-  const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), n);
-  return wide;
-}
+std::wstring wide_from_cp437(std::string_view text) { return wide_from_utf8(cp437_to_utf8(text)); }
 
 std::string cp437_from_wide(std::wstring_view text, bool& complete) {
   complete = true;
