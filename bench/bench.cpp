@@ -9,7 +9,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
-#include <sys/resource.h>
+#include <sys/ptrace.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,13 +40,38 @@ namespace {
 
 struct run_stats {
   double ms = 0;        // wall time
-  long max_rss_kb = 0;  // peak resident memory
+  long max_rss_kb = 0;  // peak resident memory, when asked for
 };
 
+// The peak resident memory of the traced child `pid`, stopped at its exec,
+// in KiB: its VmHWM just before it exits. That counts the program's own
+// pages only; wait4's ru_maxrss would count the pages of this process that
+// the child held between fork and exec as well.
+long peak_at_exit(pid_t pid) {
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status)) return -1;
+  ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACEEXIT | PTRACE_O_EXITKILL);
+  ptrace(PTRACE_CONT, pid, nullptr, nullptr);
+  long peak = -1;
+  while (waitpid(pid, &status, __WALL) == pid && WIFSTOPPED(status)) {
+    int pass = WSTOPSIG(status);
+    if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8))) {
+      std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+      std::string line;
+      while (std::getline(in, line))
+        if (line.rfind("VmHWM:", 0) == 0) peak = std::stol(line.substr(6));
+      pass = 0;
+    }
+    ptrace(PTRACE_CONT, pid, nullptr, reinterpret_cast<void*>(static_cast<long>(pass)));
+  }
+  return peak;
+}
+
 // Runs argv in dir with the given standard input, output discarded; returns
-// its wall time and peak memory.
+// its wall time and, with `peak`, its peak memory (the run is then traced,
+// and its time means nothing).
 run_stats run_timed(const std::vector<std::string>& argv, const fs::path& dir,
-                    const std::string& input) {
+                    const std::string& input, bool peak = false) {
   int in[2];
   if (pipe(in) != 0) std::exit(1);
   // The keys wait in the pipe before the program starts, as typed-ahead keys
@@ -66,20 +91,21 @@ run_stats run_timed(const std::vector<std::string>& argv, const fs::path& dir,
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
+    if (peak) ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
     execvp(args[0], args.data());
     _exit(127);
   }
   close(in[0]);
   close(in[1]);
+  const long peak_kb = peak ? peak_at_exit(pid) : 0;
   int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
+  waitpid(pid, &status, 0);
   const auto stop = clock_type::now();
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || peak_kb < 0) {
     std::fprintf(stderr, "%s failed\n", argv[0].c_str());
     std::exit(1);
   }
-  return {std::chrono::duration<double, std::milli>(stop - start).count(), usage.ru_maxrss};
+  return {std::chrono::duration<double, std::milli>(stop - start).count(), peak_kb};
 }
 
 double median(std::vector<double> v) {
@@ -135,15 +161,13 @@ void time_year(const fs::path& work, int dashes, int rounds) {
   const std::vector<std::string> beside_writer = {OHNE_MINIMAL_WRITER, std::to_string(dashes),
                                                   "2024", beside_dir.string(), "beside"};
   for (int r = 0; r < rounds; r++) {
-    const run_stats p = run_timed({(prog_dir / "tepa.exe").string()}, prog_dir, input);
-    const run_stats w = run_timed(writer, work, "");
-    prog.push_back(p.ms);
-    mini.push_back(w.ms);
+    prog.push_back(run_timed({(prog_dir / "tepa.exe").string()}, prog_dir, input).ms);
+    mini.push_back(run_timed(writer, work, "").ms);
     beside.push_back(run_timed(beside_writer, work, "").ms);
-    prog_rss = std::max(prog_rss, p.max_rss_kb);
-    mini_rss = std::max(mini_rss, w.max_rss_kb);
     copy.push_back(run_timed(cp, work, "").ms);
   }
+  prog_rss = run_timed({(prog_dir / "tepa.exe").string()}, prog_dir, input, true).max_rss_kb;
+  mini_rss = run_timed(writer, work, "", true).max_rss_kb;
   std::uintmax_t bytes = 0, largest = 0;
   bool same = true;
   const auto mini_files = month_files(mini_dir);
@@ -181,10 +205,9 @@ void time_pdf(const fs::path& work, int dashes, int rounds) {
   long pdf_rss = 0;
   for (int r = 0; r < rounds; r++) {
     prog.push_back(run_timed({(dir / "tepa.exe").string()}, dir, input).ms);
-    const run_stats p = run_timed({OHNE_PDF_PROGRAM}, dir, "");
-    pdf.push_back(p.ms);
-    pdf_rss = std::max(pdf_rss, p.max_rss_kb);
+    pdf.push_back(run_timed({OHNE_PDF_PROGRAM}, dir, "").ms);
   }
+  pdf_rss = run_timed({OHNE_PDF_PROGRAM}, dir, "", true).max_rss_kb;
   std::uintmax_t bytes = 0;
   for (const auto& f : month_files(dir)) {
     fs::path name = f;

@@ -132,8 +132,13 @@ bool replace_whole(replace_host& h, const std::string& path, std::string_view by
 }
 
 void remove_leftovers(replace_host& h, const std::string& folder) {
+  remove_leftovers(h, folder, h.names_in(folder));
+}
+
+void remove_leftovers(replace_host& h, const std::string& folder,
+                      const std::vector<std::string>& names) {
   const std::size_t prefix = std::strlen(neu_prefix);
-  for (const std::string& name : h.names_in(folder)) {
+  for (const std::string& name : names) {
     if (name.compare(0, prefix, neu_prefix) != 0) continue;
     // ".neu-<pid>-<counter>": digits, a dash, digits, and nothing else.
     const std::size_t dash = name.find('-', prefix);

@@ -101,3 +101,7 @@ bool replace_whole(replace_host& h, const std::string& path, std::string_view by
 // Removes the temporary files in `folder` that a process no longer running
 // left behind; those of a live process stay.
 void remove_leftovers(replace_host& h, const std::string& folder);
+// The same among `names`, the folder's names as this run has already listed
+// them.
+void remove_leftovers(replace_host& h, const std::string& folder,
+                      const std::vector<std::string>& names);

@@ -47,7 +47,8 @@ struct terminal_host {
   // signals or Ctrl events. Returns false when standard input is missing or
   // closed, which is the end of input.
   virtual bool open() = 0;
-  // Takes the handlers away and gives back what open() changed beside the
+  // Ends the handlers' hold (from here on a signal or Ctrl event acts as the
+  // host's default would) and gives back what open() changed beside the
   // terminal's modes (a console's title).
   virtual void close() = 0;
   // Ends the program by the recorded ending, as the host ends a program by

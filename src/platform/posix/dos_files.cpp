@@ -51,5 +51,12 @@ void dos_remove(int handle) {
 void dos_clear_leftovers(const std::string& dos_dir) {
   const std::string host = host_path(dos_dir);
   if (host.empty()) return;
-  remove_leftovers(host_replace(), host.back() == '/' ? host : host + "/");
+  const std::string folder = host.back() == '/' ? host : host + "/";
+  // The program's folder was listed when the program looked for itself
+  // there; that listing serves again.
+  if (const auto names = listed_names(host)) {
+    remove_leftovers(host_replace(), folder, *names);
+  } else {
+    remove_leftovers(host_replace(), folder);
+  }
 }

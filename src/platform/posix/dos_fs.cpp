@@ -338,6 +338,15 @@ dos_view& host_dos() {
   return view;
 }
 
+std::optional<std::vector<std::string>> listed_names(const std::string& dir) {
+  const auto cached = listings.find(dir);
+  if (cached == listings.end()) return std::nullopt;
+  std::vector<std::string> names;
+  names.reserve(cached->second.size());
+  for (const auto& entry : cached->second) names.push_back(entry.first);
+  return names;
+}
+
 std::string host_path(const std::string& dos_path) {
   // A NUL cannot be part of a host name.
   if (dos_path.find('\0') != std::string::npos) return "";

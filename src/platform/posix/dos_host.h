@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
+#include <vector>
 
 // The host path a DOS path names: drive C: is "/", a relative path starts from
 // the working directory, each component is matched exactly first and then
@@ -19,6 +21,9 @@
 // per run; a name looked up there and not found is taken as created, since
 // the program creates its files under exactly the names this gives.
 std::string host_path(const std::string& dos_path);
+// The names in host directory `dir` as this run listed them for host_path;
+// empty when it has not listed that directory.
+std::optional<std::vector<std::string>> listed_names(const std::string& dir);
 
 // The month files on the host. The new text of a file is written beside it
 // and takes the old file's place whole when it is closed; until then the old

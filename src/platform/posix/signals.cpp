@@ -19,6 +19,11 @@ std::atomic<int> resize_req{0};
 int wake_read = -1;
 int wake_write = -1;
 
+// Set once the terminal is given back for good: from then on a signal does
+// what its default would, so one that comes on the way out still ends the
+// program by itself.
+std::atomic<bool> closed{false};
+
 // Every signal whose default action ends the process, apart from those that
 // report a fault of the program itself (SIGSEGV, SIGBUS, SIGFPE, SIGILL,
 // SIGABRT, SIGTRAP, SIGSYS: after one of those nothing may be trusted, and
@@ -59,7 +64,25 @@ void wake() {
   errno = saved;
 }
 
+// What the signal's default does, from inside its handler: SIGCONT has
+// already continued the process and SIGWINCH asks for nothing; any other
+// gets its default action and comes again, acted on once the handler returns.
+void as_default(int sig) {
+  if (sig == SIGCONT || sig == SIGWINCH) return;
+  int saved = errno;
+  struct sigaction dfl {};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  sigaction(sig, &dfl, nullptr);
+  raise(sig);
+  errno = saved;
+}
+
 void on_signal(int sig) {
+  if (closed.load()) {
+    as_default(sig);
+    return;
+  }
   switch (sig) {
     case SIGTSTP:
       suspend_req.store(1);
@@ -78,6 +101,8 @@ void on_signal(int sig) {
 }
 
 void install(int sig) {
+  // Taken in an earlier session of this process and still ours.
+  if (replaced[sig]) return;
   struct sigaction sa {};
   sa.sa_handler = on_signal;
   sigemptyset(&sa.sa_mask);
@@ -100,6 +125,7 @@ bool take(std::atomic<int>& flag) { return flag.exchange(0) != 0; }
 }  // namespace
 
 void signals_install() {
+  closed.store(false);
   if (wake_read < 0) {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0) {
@@ -117,13 +143,11 @@ void signals_install() {
   }
 }
 
-void signals_restore() {
-  for (int sig = 0; sig < max_sig; ++sig) {
-    if (!replaced[sig]) continue;
-    sigaction(sig, &old_action[sig], nullptr);
-    replaced[sig] = false;
-  }
-}
+// The handlers stay installed: putting back each one the process found
+// would cost two dozen system calls on every run, only to be dropped with
+// the process a moment later. Found ignored ones were never replaced; SIGPIPE
+// and SIGXFSZ stay ignored to the end.
+void signals_close() { closed.store(true); }
 
 int signals_wake_fd() { return wake_read; }
 

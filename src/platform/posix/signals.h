@@ -10,8 +10,10 @@
 // a closed output pipe or a file size limit is a write error and not the end
 // of the program.
 void signals_install();
-// Puts back the handlers found by signals_install().
-void signals_restore();
+// Ends the session's hold on the signals: from now on each one acts as its
+// default action would (an ending signal ends the process by itself), until
+// signals_install() takes them again.
+void signals_close();
 
 // A descriptor that turns readable when a signal has been recorded, for
 // poll(); -1 before signals_install().

@@ -73,10 +73,10 @@ class posix_terminal final : public terminal_host {
     return input;
   }
 
-  void close() override { signals_restore(); }
+  void close() override { signals_close(); }
 
   [[noreturn]] void end(int sig) override {
-    signals_restore();
+    signals_close();
     signals_reraise(sig);
   }
 
