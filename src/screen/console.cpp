@@ -89,7 +89,8 @@ void window(int left, int top, int right, int bottom) {
 
 void clrscr() {
   for (int y = con.win_top; y <= con.win_bottom; ++y) {
-    for (int x = con.win_left; x <= con.win_right; ++x) cell_at(x, y) = cell{' ', con.attr};
+    cell* row = &cell_at(con.win_left, y);
+    std::fill(row, row + (con.win_right - con.win_left + 1), cell{' ', con.attr});
   }
   con.cur_x = con.win_left;
   con.cur_y = con.win_top;

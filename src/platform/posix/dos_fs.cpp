@@ -204,7 +204,9 @@ std::string find_entry(const std::string& dir, const std::string& name) {
 
   if (in_given_place(dir)) {
     auto cached = listings.find(dir);
-    if (cached == listings.end()) {
+    // A listing read just now needs no second look at what it holds.
+    const bool fresh = cached == listings.end();
+    if (fresh) {
       DIR* d = opendir(dir.c_str());
       if (d == nullptr) return utf8 != name && exists(prefix + utf8) ? utf8 : name;
       cached = listings.emplace(dir, read_dir(d)).first;
@@ -221,7 +223,7 @@ std::string find_entry(const std::string& dir, const std::string& name) {
     for (auto e = names.begin(); e != names.end();) {
       if (dos_same_name(e->first, name) || dos_same_name(e->second, name)) {
         // Listed earlier in the run: an entry removed since then is passed over.
-        if (exists(prefix + e->first)) return e->first;
+        if (fresh || exists(prefix + e->first)) return e->first;
         e = names.erase(e);
       } else {
         ++e;
