@@ -255,6 +255,33 @@ TEST_F(PdfE2E, LongLinesWrapAndThePageBreaksAfterLine45) {
   EXPECT_EQ(z, soll);
 }
 
+TEST_F(PdfE2E, PagesThatShowTheSameLinesShareOneStream) {
+  // Pages of separator lines (S), of lines "Zeile 10" to "Zeile 54" (A) and
+  // of lines as long from "Zeile 55" on (B): S S A B S A, then a last page.
+  const std::string s = std::string(97 * 45, '-') + "\r\n";
+  std::string a, b;
+  for (int k = 10; k < 55; k++) a += "Zeile " + std::to_string(k) + "\r\n";
+  for (int k = 55; k < 100; k++) b += "Zeile " + std::to_string(k) + "\r\n";
+  schreiben(dir / "geteilt.txt", s + s + a + b + s + a + "Ende");
+  const lauf l = pdf_lauf(dir, "geteilt.txt");
+  EXPECT_EQ(l.status, 0) << l.err;
+  EXPECT_EQ(l.out, "geteilt.pdf: 7 Seiten\n");
+  const fs::path pdf = dir / "geteilt.pdf";
+  EXPECT_EQ(std::system(("qpdf --check '" + pdf.string() + "' >/dev/null").c_str()), 0);
+  const std::string bytes = slurp(pdf);
+  std::size_t streams = 0;
+  for (std::size_t p = 0; (p = bytes.find("/FlateDecode", p)) != std::string::npos; p++) streams++;
+  EXPECT_EQ(streams, 4u);  // S, A, B and the last page
+  std::map<std::pair<int, int>, std::string> soll;
+  for (int k = 0; k < 45; k++) {
+    for (const int seite : {0, 1, 4}) soll[{seite, k}] = std::string(97, '-');
+    for (const int seite : {2, 5}) soll[{seite, k}] = "Zeile " + std::to_string(k + 10);
+    soll[{3, k}] = "Zeile " + std::to_string(k + 55);
+  }
+  soll[{6, 0}] = "Ende";
+  EXPECT_EQ(gedruckt(pdf, hoch), soll);
+}
+
 TEST_F(PdfE2E, NotesInUtf8AndWindows1252ComeBackOutOfThePdf) {
   schreiben(dir / "notizen.txt",
             "Gr\xC3\xBC\xC3\x9F"

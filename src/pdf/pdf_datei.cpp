@@ -4,14 +4,17 @@
 #include <charconv>
 #include <cstddef>
 #include <cstring>
+#include <span>
+#include <unordered_map>
+#include <vector>
 
 #include "pdf/deflate.h"
 #include "pdf/winansi.h"
 
 namespace {
 
-// The objects of fixed number; page k (from 0) is object 5 + 2k and its
-// content stream the object after it.
+// The objects of fixed number; the pages follow from object 5 on, each
+// followed by its content stream where that is not one an earlier page has.
 constexpr int katalog = 1, seitenbaum = 2, schrift = 3, info = 4, erste_seite = 5;
 
 void zahl(std::string& out, long long n) {
@@ -99,20 +102,62 @@ struct schreiber {
   }
 };
 
+// Whether the n lines from `a` print as the n lines from `b`: the same runs
+// at the same places.
+bool gleiche_seiten(const druckzeilen& z, std::size_t a, std::size_t b, std::size_t n) {
+  for (std::size_t k = 0; k < n; k++) {
+    const std::span<const stueck> x = z[a + k], y = z[b + k];
+    if (x.size() != y.size()) return false;
+    for (std::size_t i = 0; i < x.size(); i++)
+      if (x[i].x != y[i].x || x[i].text != y[i].text) return false;
+  }
+  return true;
+}
+
+// The content stream of the page holding the lines from `von` to `bis`, into
+// `inhalt`. Each run moves from where the last one started (Td); a run at
+// the start of the next line, the common case, is shown with ' alone.
+void seite_inhalt(std::string& inhalt, const druckzeilen& zeilen, std::size_t von, std::size_t bis,
+                  const seitenmass& m) {
+  inhalt.clear();
+  int lx = 0, ly = 0;  // where the last run started
+  for (std::size_t k = von; k < bis; k++) {
+    const int y = grundlinie(m, static_cast<int>(k - von));
+    for (const stueck& s : zeilen[k]) {
+      if (inhalt.empty()) {
+        inhalt += "BT\n/F1 ";
+        zahl(inhalt, m.schriftgroesse);
+        inhalt += " Tf\n";
+        punkte(inhalt, m.zeilenhoehe);
+        inhalt += " TL\n";
+      }
+      if (s.x == lx && y == ly - m.zeilenhoehe) {
+        text(inhalt, s.text);
+        inhalt += "'\n";
+      } else {
+        punkte(inhalt, s.x - lx);
+        inhalt += ' ';
+        punkte(inhalt, y - ly);
+        inhalt += " Td ";
+        text(inhalt, s.text);
+        inhalt += " Tj\n";
+      }
+      lx = s.x;
+      ly = y;
+    }
+  }
+  if (!inhalt.empty()) inhalt += "ET\n";
+}
+
 }  // namespace
 
-int pdf_datei(const std::vector<druckzeile>& zeilen, const seitenmass& m, std::string_view titel,
+int pdf_datei(const druckzeilen& zeilen, const seitenmass& m, std::string_view titel,
               std::string& out) {
-  const int je_seite = zeilen_je_seite(m);
-  const int seiten =
-      zeilen.empty() ? 1 : static_cast<int>((zeilen.size() + je_seite - 1) / je_seite);
+  const std::size_t je_seite = static_cast<std::size_t>(zeilen_je_seite(m));
+  const std::size_t seiten = zeilen.empty() ? 1 : (zeilen.size() + je_seite - 1) / je_seite;
 
   out.clear();
   schreiber w{out, {}};
-  std::size_t zeichen = 0;
-  for (const druckzeile& z : zeilen)
-    for (const stueck& s : z) zeichen += s.text.size() + 32;
-  w.out.reserve(zeichen + static_cast<std::size_t>(seiten) * 160 + 1024);
   // The second line's bytes above 127 mark the file as binary for programs
   // that guess.
   w.out += "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
@@ -133,70 +178,54 @@ int pdf_datei(const std::vector<druckzeile>& zeilen, const seitenmass& m, std::s
   w.out += " >>\n";
   w.ende();
 
+  // Pages that show the same lines share one content stream: a long
+  // separator line fills page after page with the same text. A page is
+  // first compared with the page before it, line by line; else its stream
+  // is looked up among the ones already written.
+  std::vector<int> seite_nr(seiten);
+  std::unordered_map<std::string, int> geschrieben;
   std::string inhalt, gepackt;
-  for (int p = 0; p < seiten; p++) {
-    const int seite = erste_seite + 2 * p;
-    w.beginn(seite);
+  int nr = erste_seite, inhalt_nr = 0;
+  for (std::size_t p = 0; p < seiten; p++) {
+    const std::size_t von = p * je_seite, bis = std::min(zeilen.size(), von + je_seite);
+    seite_nr[p] = nr++;
+    bool neu = false;
+    if (p == 0 || !gleiche_seiten(zeilen, von - je_seite, von, bis - von)) {
+      seite_inhalt(inhalt, zeilen, von, bis, m);
+      const auto eintrag = geschrieben.try_emplace(inhalt, nr);
+      inhalt_nr = eintrag.first->second;
+      neu = eintrag.second;
+    }
+    w.beginn(seite_nr[p]);
     w.out += "<< /Type /Page /Parent ";
     w.verweis(seitenbaum);
     w.out += " /Contents ";
-    w.verweis(seite + 1);
+    w.verweis(inhalt_nr);
     w.out += " >>\n";
     w.ende();
-
-    // Each run moves from where the last one started (Td); a run at the
-    // start of the next line, the common case, is shown with ' alone.
-    inhalt.clear();
-    int lx = 0, ly = 0;  // where the last run started
-    const std::size_t von = static_cast<std::size_t>(p) * static_cast<std::size_t>(je_seite);
-    for (std::size_t k = von; k < zeilen.size() && k < von + static_cast<std::size_t>(je_seite);
-         k++) {
-      const int y = grundlinie(m, static_cast<int>(k - von));
-      for (const stueck& s : zeilen[k]) {
-        if (inhalt.empty()) {
-          inhalt += "BT\n/F1 ";
-          zahl(inhalt, m.schriftgroesse);
-          inhalt += " Tf\n";
-          punkte(inhalt, m.zeilenhoehe);
-          inhalt += " TL\n";
-        }
-        if (s.x == lx && y == ly - m.zeilenhoehe) {
-          text(inhalt, s.text);
-          inhalt += "'\n";
-        } else {
-          punkte(inhalt, s.x - lx);
-          inhalt += ' ';
-          punkte(inhalt, y - ly);
-          inhalt += " Td ";
-          text(inhalt, s.text);
-          inhalt += " Tj\n";
-        }
-        lx = s.x;
-        ly = y;
-      }
+    if (neu) {
+      gepackt.clear();
+      zlib_anhaengen(gepackt, inhalt);
+      w.beginn(nr++);
+      w.out += "<< /Length ";
+      zahl(w.out, static_cast<long long>(gepackt.size()));
+      w.out += " /Filter /FlateDecode >>\nstream\n";
+      w.out += gepackt;
+      w.out += "\nendstream\n";
+      w.ende();
     }
-    if (!inhalt.empty()) inhalt += "ET\n";
-    gepackt.clear();
-    zlib_anhaengen(gepackt, inhalt);
-    w.beginn(seite + 1);
-    w.out += "<< /Length ";
-    zahl(w.out, static_cast<long long>(gepackt.size()));
-    w.out += " /Filter /FlateDecode >>\nstream\n";
-    w.out += gepackt;
-    w.out += "\nendstream\n";
-    w.ende();
   }
 
   // The page tree last, when the pages are known; the page size and the
   // font are the same for every page and stand here once.
   w.beginn(seitenbaum);
   w.out += "<< /Type /Pages /Kids [";
-  for (int p = 0; p < seiten; p++) {
+  for (std::size_t p = 0; p < seiten; p++) {
     if (p > 0) w.out += ' ';
-    w.verweis(erste_seite + 2 * p);
+    w.verweis(seite_nr[p]);
   }
   w.out += "] /Count ";
-  zahl(w.out, seiten);
+  zahl(w.out, static_cast<long long>(seiten));
   w.out += " /MediaBox [0 0 ";
   punkte(w.out, m.breite);
   w.out += ' ';
@@ -228,5 +257,5 @@ int pdf_datei(const std::vector<druckzeile>& zeilen, const seitenmass& m, std::s
   w.out += " >>\nstartxref\n";
   zahl(w.out, static_cast<long long>(xref));
   w.out += "\n%%EOF\n";
-  return seiten;
+  return static_cast<int>(seiten);
 }

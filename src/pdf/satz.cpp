@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
-#include <utility>
 
 #include "pdf/times_roman.h"
 
@@ -65,15 +64,14 @@ int grundlinie(const seitenmass& m, int k) {
   return m.hoehe - m.rand_oben - m.oberlaenge - k * m.zeilenhoehe;
 }
 
-std::vector<druckzeile> setzen(const std::vector<std::string>& zeilen, const seitenmass& m) {
+void setzen(const std::vector<std::string_view>& zeilen, const seitenmass& m,
+            druckzeilen& gesetzt) {
   const int platz = textbreite(m);
   const breiten breite(m);
-  std::vector<druckzeile> gesetzt;
-  gesetzt.reserve(zeilen.size());
-  for (const std::string& zeile : zeilen) {
-    const std::string_view s = zeile;
-    druckzeile z;            // the printed line being filled
-    std::size_t anfang = 0;  // where it starts in s
+  gesetzt.stuecke.clear();
+  gesetzt.ende.clear();
+  for (const std::string_view s : zeilen) {
+    std::size_t anfang = 0;  // where the printed line being filled starts in s
     int x = 0;               // how wide it is so far
     // The run being gathered: its first character, where that stands, and
     // one past its last character other than a blank.
@@ -86,7 +84,7 @@ std::vector<druckzeile> setzen(const std::vector<std::string>& zeilen, const sei
     std::size_t umbruch = 0, umbruch_letztes = 0;
     bool wort = false;
     const auto lauf = [&](std::size_t bis) {
-      z.push_back({m.rand_seite + start_x, s.substr(start, bis - start)});
+      gesetzt.stuecke.push_back({m.rand_seite + start_x, s.substr(start, bis - start)});
       offen = false;
     };
     for (std::size_t i = 0; i < s.size(); i++) {
@@ -115,8 +113,7 @@ std::vector<druckzeile> setzen(const std::vector<std::string>& zeilen, const sei
         const bool am_wort = umbruch > anfang;
         const std::size_t bis = am_wort ? umbruch : i;
         if (offen && start < bis) lauf(am_wort ? umbruch_letztes : letztes);
-        gesetzt.push_back(std::move(z));
-        z = druckzeile();
+        gesetzt.ende.push_back(gesetzt.stuecke.size());
         anfang = bis;
         umbruch = 0;
         x = 0;
@@ -148,7 +145,6 @@ std::vector<druckzeile> setzen(const std::vector<std::string>& zeilen, const sei
       wort = true;
     }
     if (offen) lauf(letztes);
-    gesetzt.push_back(std::move(z));
+    gesetzt.ende.push_back(gesetzt.stuecke.size());
   }
-  return gesetzt;
 }

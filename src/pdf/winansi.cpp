@@ -75,17 +75,18 @@ std::size_t schlicht_bis(std::string_view s, std::size_t i) {
   return i;
 }
 
-// One line, without its end, in the encoding.
-std::string zeile(std::string_view s) {
-  std::string z;
-  z.reserve(s.size());
-  for (std::size_t i = 0; i < s.size();) {
-    // Printable ASCII, by far the most of a month file, as it is.
+bool zeilenende(char c) { return c == '\r' || c == '\n'; }
+
+// The rest of a line from s[i] on, converted, onto `z`; where the line ends.
+std::size_t umsetzen(std::string_view s, std::size_t i, std::string& z) {
+  while (i < s.size()) {
+    // Printable ASCII as it is.
     const std::size_t j = schlicht_bis(s, i);
     z.append(s.data() + i, j - i);
     if ((i = j) == s.size()) break;
     const unsigned char b = static_cast<unsigned char>(s[i]);
     if (b < 0x80) {
+      if (zeilenende(static_cast<char>(b))) break;
       z += b == '\t' ? '\t' : ' ';
       i++;
       continue;
@@ -100,33 +101,35 @@ std::string zeile(std::string_view s) {
     z += leer ? ' ' : static_cast<char>(b);
     i++;
   }
-  return z;
+  return i;
 }
 
 }  // namespace
 
-std::vector<std::string> zeilen_winansi(std::string_view datei) {
+void zeilen_winansi(std::string_view datei, textzeilen& z) {
   if (datei.substr(0, 3) == "\xEF\xBB\xBF") datei.remove_prefix(3);
-  // The next CR and the next LF from `ab`, the file's end for none.
-  const auto finde = [&](char c, std::size_t ab) {
-    if (ab >= datei.size()) return datei.size();
-    const void* p = std::memchr(datei.data() + ab, c, datei.size() - ab);
-    return p ? static_cast<std::size_t>(static_cast<const char*>(p) - datei.data()) : datei.size();
-  };
-  std::vector<std::string> zeilen;
-  std::size_t anfang = 0, cr = 0, lf = 0;
-  bool erst = true;
+  z.zeilen.clear();
+  z.umgesetzt.clear();
+  // Each byte read gives at most one byte converted: with this room the
+  // views into it stay valid while it fills.
+  z.umgesetzt.reserve(datei.size());
+  std::size_t anfang = 0;
   while (anfang < datei.size()) {
-    if (erst || cr < anfang) cr = finde('\r', anfang);
-    if (erst || lf < anfang) lf = finde('\n', anfang);
-    erst = false;
-    const std::size_t ende = std::min(cr, lf);
-    zeilen.push_back(zeile(datei.substr(anfang, ende - anfang)));
+    // A line of printable ASCII and tabs stays where it is.
+    std::size_t ende = schlicht_bis(datei, anfang);
+    while (ende < datei.size() && datei[ende] == '\t') ende = schlicht_bis(datei, ende + 1);
+    if (ende == datei.size() || zeilenende(datei[ende])) {
+      z.zeilen.push_back(datei.substr(anfang, ende - anfang));
+    } else {
+      const std::size_t von = z.umgesetzt.size();
+      z.umgesetzt.append(datei.data() + anfang, ende - anfang);
+      ende = umsetzen(datei, ende, z.umgesetzt);
+      z.zeilen.push_back(std::string_view(z.umgesetzt).substr(von));
+    }
     if (ende == datei.size()) break;
     anfang = ende + 1;
     if (datei[ende] == '\r' && anfang < datei.size() && datei[anfang] == '\n') anfang++;
   }
-  return zeilen;
 }
 
 char32_t winansi_unicode(unsigned char code) {
