@@ -1,6 +1,7 @@
 #include "pdf/deflate.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -11,7 +12,7 @@ namespace {
 
 constexpr std::size_t fenster = 32768;  // how far back a repeat may lie
 constexpr int kuerzeste = 3, laengste = 258;
-constexpr int hash_bits = 15;
+constexpr int hash_bits = 12;
 constexpr int suche = 8;          // earlier places tried for a repeat
 constexpr std::size_t gut = 128;  // a repeat this long is taken at once
 
@@ -31,46 +32,69 @@ std::size_t gleich(const char* a, const char* b, std::size_t n) {
   return l;
 }
 
-// The bits of the stream, first bit the lowest of each byte.
+// The bits of the stream, first bit the lowest of each byte, into room
+// made for them beforehand.
 struct bits {
-  std::string& out;
-  std::uint32_t puffer = 0;
+  char* out;
+  std::uint64_t puffer = 0;
   int anzahl = 0;
 
+  // At most 32 bits at a time; whole bytes leave once 32 have gathered.
   void schreiben(std::uint32_t wert, int n) {
-    puffer |= wert << anzahl;
+    puffer |= static_cast<std::uint64_t>(wert) << anzahl;
     anzahl += n;
-    while (anzahl >= 8) {
-      out += static_cast<char>(puffer & 0xFF);
-      puffer >>= 8;
-      anzahl -= 8;
+    if (anzahl >= 32) {
+      for (int k = 0; k < 4; k++) *out++ = static_cast<char>(puffer >> (8 * k));
+      puffer >>= 32;
+      anzahl -= 32;
     }
   }
-  // A Huffman code goes highest bit first.
-  void code(std::uint32_t c, int n) {
-    std::uint32_t umgekehrt = 0;
-    for (int k = 0; k < n; k++) umgekehrt |= ((c >> k) & 1u) << (n - 1 - k);
-    schreiben(umgekehrt, n);
-  }
   void ende() {
-    if (anzahl > 0) out += static_cast<char>(puffer & 0xFF);
-    puffer = 0;
+    for (; anzahl > 0; anzahl -= 8) {
+      *out++ = static_cast<char>(puffer & 0xFF);
+      puffer >>= 8;
+    }
     anzahl = 0;
   }
 };
 
-// A literal byte or a length symbol (256 ends the block) in the fixed codes.
-void symbol(bits& b, int s) {
-  if (s < 144) {
-    b.code(0x30 + static_cast<std::uint32_t>(s), 8);
-  } else if (s < 256) {
-    b.code(0x190 + static_cast<std::uint32_t>(s - 144), 9);
-  } else if (s < 280) {
-    b.code(static_cast<std::uint32_t>(s - 256), 7);
-  } else {
-    b.code(0xC0 + static_cast<std::uint32_t>(s - 280), 8);
-  }
+// A code as it goes into the stream: a Huffman code goes highest bit first,
+// so its bits stand reversed.
+struct code {
+  std::uint16_t bits;
+  std::uint8_t laenge;
+};
+
+constexpr code umgekehrt(unsigned c, int n) {
+  unsigned r = 0;
+  for (int k = 0; k < n; k++) r |= ((c >> k) & 1u) << (n - 1 - k);
+  return {static_cast<std::uint16_t>(r), static_cast<std::uint8_t>(n)};
 }
+
+// The fixed codes of the literal bytes and the length symbols (256 ends the
+// block), and of the distance codes.
+constexpr auto feste_codes = [] {
+  std::array<code, 288> c{};
+  for (unsigned s = 0; s < 288; s++) {
+    if (s < 144) {
+      c[s] = umgekehrt(0x30 + s, 8);
+    } else if (s < 256) {
+      c[s] = umgekehrt(0x190 + s - 144, 9);
+    } else if (s < 280) {
+      c[s] = umgekehrt(s - 256, 7);
+    } else {
+      c[s] = umgekehrt(0xC0 + s - 280, 8);
+    }
+  }
+  return c;
+}();
+constexpr auto abstand_codes = [] {
+  std::array<code, 30> c{};
+  for (unsigned s = 0; s < 30; s++) c[s] = umgekehrt(s, 5);
+  return c;
+}();
+
+void symbol(bits& b, unsigned s) { b.schreiben(feste_codes[s].bits, feste_codes[s].laenge); }
 
 constexpr int laenge_basis[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
                                   31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
@@ -82,23 +106,61 @@ constexpr int abstand_basis[30] = {1,    2,    3,    4,    5,    7,    9,    13,
 constexpr int abstand_extra[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
                                    6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 
+// The length code of each length from 3 to 258.
+constexpr auto laenge_code = [] {
+  std::array<std::uint8_t, laengste + 1> c{};
+  for (int l = kuerzeste, k = 0; l <= laengste; l++) {
+    while (k < 28 && laenge_basis[k + 1] <= l) k++;
+    c[static_cast<std::size_t>(l)] = static_cast<std::uint8_t>(k);
+  }
+  return c;
+}();
+// The distance code of the distances 1 to 256 by distance - 1, and of the
+// longer ones by (distance - 1) / 128, from 256 on: within each of the
+// longer codes the distances share their bits above the seventh.
+constexpr auto abstand_code = [] {
+  std::array<std::uint8_t, 512> c{};
+  for (int a = 1, k = 0; a <= 32768; a++) {
+    while (k < 29 && abstand_basis[k + 1] <= a) k++;
+    c[static_cast<std::size_t>(a <= 256 ? a - 1 : 256 + ((a - 1) >> 7))] =
+        static_cast<std::uint8_t>(k);
+  }
+  return c;
+}();
+
 void wiederholung(bits& b, int laenge, int abstand) {
-  int l = 28;
-  while (laenge_basis[l] > laenge) l--;
-  symbol(b, 257 + l);
+  const int l = laenge_code[static_cast<std::size_t>(laenge)];
+  symbol(b, static_cast<unsigned>(257 + l));
   b.schreiben(static_cast<std::uint32_t>(laenge - laenge_basis[l]), laenge_extra[l]);
-  int a = 29;
-  while (abstand_basis[a] > abstand) a--;
-  b.code(static_cast<std::uint32_t>(a), 5);
+  const int a = abstand_code[static_cast<std::size_t>(abstand <= 256 ? abstand - 1
+                                                                     : 256 + ((abstand - 1) >> 7))];
+  b.schreiben(abstand_codes[static_cast<std::size_t>(a)].bits, 5);
   b.schreiben(static_cast<std::uint32_t>(abstand - abstand_basis[a]), abstand_extra[a]);
 }
 
 std::uint32_t adler32(std::string_view d) {
-  std::uint32_t a = 1, s = 0;
+  std::uint64_t a = 1, s = 0;
   std::size_t i = 0;
   while (i < d.size()) {
-    // 5552 bytes at most between the reductions, so that s cannot overflow.
-    const std::size_t ende = std::min(d.size(), i + 5552);
+    // 4096 bytes at most between the reductions: s stays far from overflow.
+    const std::size_t ende = std::min(d.size(), i + 4096);
+    if constexpr (std::endian::native == std::endian::little) {
+      // Eight bytes b0 to b7 at a time: a grows by their sum, s by eight
+      // times a and by 8 b0 + 7 b1 + ... + 1 b7. The bytes go into four
+      // 16-bit lanes, even and odd apart; one product sums the lanes, with
+      // their weights, into its top lane, too small to carry over.
+      constexpr std::uint64_t niedrig = 0x00FF00FF00FF00FF;
+      constexpr std::uint64_t eins = 0x0001000100010001;
+      constexpr std::uint64_t gerade_gewichte = 0x0008000600040002;
+      constexpr std::uint64_t ungerade_gewichte = 0x0007000500030001;
+      for (; i + 8 <= ende; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, d.data() + i, 8);
+        const std::uint64_t gerade = w & niedrig, ungerade = (w >> 8) & niedrig;
+        s += 8 * a + ((gerade * gerade_gewichte) >> 48) + ((ungerade * ungerade_gewichte) >> 48);
+        a += ((gerade + ungerade) * eins) >> 48;
+      }
+    }
     for (; i < ende; i++) {
       a += static_cast<unsigned char>(d[i]);
       s += a;
@@ -106,14 +168,18 @@ std::uint32_t adler32(std::string_view d) {
     a %= 65521;
     s %= 65521;
   }
-  return (s << 16) | a;
+  return static_cast<std::uint32_t>((s << 16) | a);
 }
 
 }  // namespace
 
 void zlib_anhaengen(std::string& out, std::string_view d) {
   out += "\x78\x9C";  // deflate, 32 KiB window; the check bits of the header
-  bits b{out};
+  // Room for the worst: every byte a literal of 9 bits, the block's 3 bits
+  // and its end of 7, and the check sum.
+  const std::size_t anfang = out.size();
+  out.resize(anfang + d.size() + d.size() / 8 + 8);
+  bits b{out.data() + anfang};
   b.schreiben(1, 1);  // the last block
   b.schreiben(1, 2);  // with the fixed codes
 
@@ -178,5 +244,6 @@ void zlib_anhaengen(std::string& out, std::string_view d) {
   b.ende();
   basis += static_cast<std::uint32_t>(d.size()) + 1;
   const std::uint32_t a = adler32(d);
-  for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((a >> shift) & 0xFF);
+  for (int shift = 24; shift >= 0; shift -= 8) *b.out++ = static_cast<char>((a >> shift) & 0xFF);
+  out.resize(static_cast<std::size_t>(b.out - out.data()));
 }

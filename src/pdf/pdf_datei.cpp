@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <span>
 #include <unordered_map>
@@ -39,27 +40,31 @@ void punkte(std::string& out, int tausendstel) {
   out.append(d, static_cast<std::size_t>(n));
 }
 
-// A string of the font's codes, with ( ) and \\ escaped; they are rare, so
-// the text is searched for each of them as a whole.
+// Where the next of ( ) and \\ lies in s from `ab` on, s.size() for none;
+// eight bytes at a time, for they are rare. A byte is one of them when it
+// equals 0x5C, or 0x29 once its lowest bit is set.
+std::size_t sonderzeichen(std::string_view s, std::size_t ab) {
+  constexpr std::uint64_t eins = 0x0101010101010101, hoch = 0x8080808080808080;
+  const auto null_byte = [](std::uint64_t v) { return ((v - eins) & ~v & hoch) != 0; };
+  for (; ab + 8 <= s.size(); ab += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, s.data() + ab, 8);
+    if (null_byte((w | eins) ^ (0x29 * eins)) || null_byte(w ^ (0x5C * eins))) break;
+  }
+  while (ab < s.size() && s[ab] != '(' && s[ab] != ')' && s[ab] != '\\') ab++;
+  return ab;
+}
+
+// A string of the font's codes, with ( ) and \\ escaped.
 void text(std::string& out, std::string_view s) {
   out += '(';
-  const auto finde = [&](char c, std::size_t ab) {
-    if (ab >= s.size()) return s.size();
-    const void* p = std::memchr(s.data() + ab, c, s.size() - ab);
-    return p ? static_cast<std::size_t>(static_cast<const char*>(p) - s.data()) : s.size();
-  };
-  std::size_t auf = finde('(', 0), zu = finde(')', 0), rueck = finde('\\', 0);
-  std::size_t i = 0;
-  for (;;) {
-    const std::size_t k = std::min({auf, zu, rueck});
+  for (std::size_t i = 0;;) {
+    const std::size_t k = sonderzeichen(s, i);
     out.append(s.data() + i, k - i);
     if (k == s.size()) break;
     out += '\\';
     out += s[k];
     i = k + 1;
-    if (k == auf) auf = finde('(', i);
-    if (k == zu) zu = finde(')', i);
-    if (k == rueck) rueck = finde('\\', i);
   }
   out += ')';
 }

@@ -14,12 +14,20 @@ namespace {
 constexpr int zentimeter(double cm) { return static_cast<int>(cm / 2.54 * 72000 + 0.5); }
 
 // The width of each code at the page's size, looked up once per run of
-// lines.
+// lines; beside it the same with a tab wider than the text, for the test
+// whether a line fits as it is.
 struct breiten {
   int b[256];
-  explicit breiten(const seitenmass& m) {
-    for (int c = 0; c < 256; c++)
+  int ohne_tab[256];
+  int schmalste = 0, breiteste = 0;  // of the characters other than a tab
+  breiten(const seitenmass& m, int platz) {
+    for (int c = 0; c < 256; c++) {
       b[c] = times_breite(static_cast<unsigned char>(c)) * m.schriftgroesse;
+      ohne_tab[c] = b[c];
+      if (b[c] > 0 && (schmalste == 0 || b[c] < schmalste)) schmalste = b[c];
+      breiteste = std::max(breiteste, b[c]);
+    }
+    ohne_tab[static_cast<unsigned char>('\t')] = platz + 1;
   }
   int operator()(char c) const { return b[static_cast<unsigned char>(c)]; }
 };
@@ -36,6 +44,23 @@ std::size_t gleiche(std::string_view s, std::size_t ab, char c, std::size_t n) {
   }
   while (k < n && s[ab + k] == c) k++;
   return k;
+}
+
+// Whether the line has no tab and fits in `platz` as it is, blanks and all.
+bool passt(std::string_view s, const breiten& breite, int platz) {
+  const auto ohne_tab = [&] { return std::memchr(s.data(), '\t', s.size()) == nullptr; };
+  // No wider than the widest characters would be, or longer than the
+  // narrowest fill: that settles it.
+  if (s.size() <= static_cast<std::size_t>(platz / breite.breiteste))
+    return s.empty() || ohne_tab();
+  if (s.size() > static_cast<std::size_t>(platz / breite.schmalste)) return false;
+  // A run of one character in front (a separator line) at once, then the
+  // rest one by one.
+  const std::size_t gleich = 1 + gleiche(s, 1, s[0], s.size());
+  int x = static_cast<int>(gleich) * breite.ohne_tab[static_cast<unsigned char>(s[0])];
+  for (std::size_t i = gleich; i < s.size(); i++)
+    x += breite.ohne_tab[static_cast<unsigned char>(s[i])];
+  return x <= platz;
 }
 
 }  // namespace
@@ -67,10 +92,22 @@ int grundlinie(const seitenmass& m, int k) {
 void setzen(const std::vector<std::string_view>& zeilen, const seitenmass& m,
             druckzeilen& gesetzt) {
   const int platz = textbreite(m);
-  const breiten breite(m);
+  const breiten breite(m, platz);
   gesetzt.stuecke.clear();
   gesetzt.ende.clear();
   for (const std::string_view s : zeilen) {
+    // A line that fits as it is, the common case, is one run from its first
+    // to its last character other than a blank.
+    if (passt(s, breite, platz)) {
+      const std::size_t von = s.find_first_not_of(' ');
+      if (von != std::string_view::npos) {
+        const std::size_t bis = s.find_last_not_of(' ') + 1;
+        gesetzt.stuecke.push_back(
+            {m.rand_seite + static_cast<int>(von) * breite(' '), s.substr(von, bis - von)});
+      }
+      gesetzt.ende.push_back(gesetzt.stuecke.size());
+      continue;
+    }
     std::size_t anfang = 0;  // where the printed line being filled starts in s
     int x = 0;               // how wide it is so far
     // The run being gathered: its first character, where that stands, and
