@@ -8,6 +8,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr std::size_t fenster = 32768;  // how far back a repeat may lie
@@ -139,30 +143,41 @@ void wiederholung(bits& b, int laenge, int abstand) {
 }
 
 std::uint32_t adler32(std::string_view d) {
+  const auto* p = reinterpret_cast<const unsigned char*>(d.data());
   std::uint64_t a = 1, s = 0;
-  std::size_t i = 0;
-  while (i < d.size()) {
-    // 4096 bytes at most between the reductions: s stays far from overflow.
-    const std::size_t ende = std::min(d.size(), i + 4096);
-    if constexpr (std::endian::native == std::endian::little) {
-      // Eight bytes b0 to b7 at a time: a grows by their sum, s by eight
-      // times a and by 8 b0 + 7 b1 + ... + 1 b7. The bytes go into four
-      // 16-bit lanes, even and odd apart; one product sums the lanes, with
-      // their weights, into its top lane, too small to carry over.
-      constexpr std::uint64_t niedrig = 0x00FF00FF00FF00FF;
-      constexpr std::uint64_t eins = 0x0001000100010001;
-      constexpr std::uint64_t gerade_gewichte = 0x0008000600040002;
-      constexpr std::uint64_t ungerade_gewichte = 0x0007000500030001;
-      for (; i + 8 <= ende; i += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, d.data() + i, 8);
-        const std::uint64_t gerade = w & niedrig, ungerade = (w >> 8) & niedrig;
-        s += 8 * a + ((gerade * gerade_gewichte) >> 48) + ((ungerade * ungerade_gewichte) >> 48);
-        a += ((gerade + ungerade) * eins) >> 48;
+  for (std::size_t rest = d.size(); rest > 0;) {
+    // 5552 bytes at most between the reductions, so that s cannot outgrow
+    // 32 bits.
+    std::size_t n = std::min<std::size_t>(rest, 5552);
+    rest -= n;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: a grows by their sum, s by sixteen times a
+    // and by 16 b0 + 15 b1 + ... + 1 b15. The sums of a from block to
+    // block gather in `vorige`, and are counted sixteen times at the end.
+    if (const std::size_t bloecke = n / 16; bloecke > 0) {
+      const __m128i null = _mm_setzero_si128();
+      const __m128i vorn = _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9);
+      const __m128i hinten = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1);
+      __m128i summe = null, vorige = null, gewichtet = null;
+      for (std::size_t k = 0; k < bloecke; k++, p += 16) {
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        vorige = _mm_add_epi32(vorige, summe);
+        summe = _mm_add_epi32(summe, _mm_sad_epu8(b, null));
+        gewichtet = _mm_add_epi32(gewichtet, _mm_madd_epi16(_mm_unpacklo_epi8(b, null), vorn));
+        gewichtet = _mm_add_epi32(gewichtet, _mm_madd_epi16(_mm_unpackhi_epi8(b, null), hinten));
       }
+      const auto addiert = [](__m128i v) {
+        alignas(16) std::uint32_t x[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(x), v);
+        return std::uint64_t{x[0]} + x[1] + x[2] + x[3];
+      };
+      s += 16 * bloecke * a + 16 * addiert(vorige) + addiert(gewichtet);
+      a += addiert(summe);
+      n -= 16 * bloecke;
     }
-    for (; i < ende; i++) {
-      a += static_cast<unsigned char>(d[i]);
+#endif
+    for (; n > 0; n--) {
+      a += *p++;
       s += a;
     }
     a %= 65521;
@@ -183,10 +198,16 @@ void zlib_anhaengen(std::string& out, std::string_view d) {
   b.schreiben(1, 1);  // the last block
   b.schreiben(1, 2);  // with the fixed codes
 
+  // The hash of the three bytes from i.
   const auto hash = [&](std::size_t i) {
-    const std::uint32_t v = static_cast<unsigned char>(d[i]) |
-                            static_cast<unsigned char>(d[i + 1]) << 8 |
-                            static_cast<unsigned char>(d[i + 2]) << 16;
+    std::uint32_t v;
+    if (std::endian::native == std::endian::little && i + 4 <= d.size()) {
+      std::memcpy(&v, d.data() + i, 4);
+      v &= 0xFFFFFF;
+    } else {
+      v = static_cast<unsigned char>(d[i]) | static_cast<unsigned char>(d[i + 1]) << 8 |
+          static_cast<unsigned char>(d[i + 2]) << 16;
+    }
     return (v * 2654435761u) >> (32 - hash_bits);
   };
   // The latest place of each hash, and for each place the one before it
@@ -201,45 +222,47 @@ void zlib_anhaengen(std::string& out, std::string_view d) {
     basis = 0;
   }
   if (vorher.size() < d.size()) vorher.resize(d.size());
-  const auto merken = [&](std::size_t i) {
-    if (i + kuerzeste > d.size()) return;
-    const std::uint32_t h = hash(i);
+  const auto merken = [&](std::size_t i, std::uint32_t h) {
     vorher[i] = kopf[h];
     kopf[h] = basis + static_cast<std::uint32_t>(i) + 1;
   };
 
   std::size_t i = 0;
-  while (i < d.size()) {
+  // A repeat starts no later than three bytes before the end.
+  const std::size_t letzter_anfang = d.size() >= kuerzeste ? d.size() - kuerzeste + 1 : 0;
+  while (i < letzter_anfang) {
+    const std::uint32_t h = hash(i);
     int beste = 0;
     std::size_t bester_abstand = 0;
-    if (i + kuerzeste <= d.size()) {
-      const std::size_t grenze = std::min<std::size_t>(laengste, d.size() - i);
-      std::uint32_t kandidat = kopf[hash(i)];
-      for (int versuch = 0; kandidat > basis && versuch < suche; versuch++) {
-        const std::size_t j = kandidat - basis - 1;
-        if (i - j > fenster) break;
-        const std::size_t l = gleich(d.data() + j, d.data() + i, grenze);
-        if (static_cast<int>(l) > beste) {
-          beste = static_cast<int>(l);
-          bester_abstand = i - j;
-          if (l == grenze || l >= gut) break;
-        }
-        kandidat = vorher[j];
+    const std::size_t grenze = std::min<std::size_t>(laengste, d.size() - i);
+    std::uint32_t kandidat = kopf[h];
+    for (int versuch = 0; kandidat > basis && versuch < suche; versuch++) {
+      const std::size_t j = kandidat - basis - 1;
+      if (i - j > fenster) break;
+      const std::size_t l = gleich(d.data() + j, d.data() + i, grenze);
+      if (static_cast<int>(l) > beste) {
+        beste = static_cast<int>(l);
+        bester_abstand = i - j;
+        if (l == grenze || l >= gut) break;
       }
+      kandidat = vorher[j];
     }
     if (beste >= kuerzeste) {
       wiederholung(b, beste, static_cast<int>(bester_abstand));
       // Inside a long repeat only its last places are kept: they are the
       // ones the next repeat of the same text finds nearest.
       const std::size_t ende = i + static_cast<std::size_t>(beste);
-      for (std::size_t k = beste > 8 ? ende - 3 : i; k < ende; k++) merken(k);
+      for (std::size_t k = beste > 8 ? ende - 3 : i; k < ende && k < letzter_anfang; k++)
+        merken(k, k == i ? h : hash(k));
       i = ende;
     } else {
       symbol(b, static_cast<unsigned char>(d[i]));
-      merken(i);
+      merken(i, h);
       i++;
     }
   }
+  // The last bytes, too few for a repeat.
+  for (; i < d.size(); i++) symbol(b, static_cast<unsigned char>(d[i]));
   symbol(b, 256);
   b.ende();
   basis += static_cast<std::uint32_t>(d.size()) + 1;
