@@ -16,7 +16,7 @@ namespace {
 
 constexpr std::size_t fenster = 32768;  // how far back a repeat may lie
 constexpr int kuerzeste = 3, laengste = 258;
-constexpr int hash_bits = 12;
+constexpr int hash_bits = 11;
 constexpr int suche = 8;          // earlier places tried for a repeat
 constexpr std::size_t gut = 128;  // a repeat this long is taken at once
 

@@ -119,39 +119,60 @@ bool gleiche_seiten(const druckzeilen& z, std::size_t a, std::size_t b, std::siz
   return true;
 }
 
-// The content stream of the page holding the lines from `von` to `bis`, into
-// `inhalt`. Each run moves from where the last one started (Td); a run at
-// the start of the next line, the common case, is shown with ' alone.
-void seite_inhalt(std::string& inhalt, const druckzeilen& zeilen, std::size_t von, std::size_t bis,
+// The content stream of the page holding the lines from `von` to `bis`,
+// appended to `out`. Each run moves from where the last one started (Td); a
+// run at the start of the next line, the common case, is shown with ' alone.
+void seite_inhalt(std::string& out, const druckzeilen& zeilen, std::size_t von, std::size_t bis,
                   const seitenmass& m) {
-  inhalt.clear();
+  bool begonnen = false;
   int lx = 0, ly = 0;  // where the last run started
   for (std::size_t k = von; k < bis; k++) {
     const int y = grundlinie(m, static_cast<int>(k - von));
     for (const stueck& s : zeilen[k]) {
-      if (inhalt.empty()) {
-        inhalt += "BT\n/F1 ";
-        zahl(inhalt, m.schriftgroesse);
-        inhalt += " Tf\n";
-        punkte(inhalt, m.zeilenhoehe);
-        inhalt += " TL\n";
+      if (!begonnen) {
+        begonnen = true;
+        out += "BT\n/F1 ";
+        zahl(out, m.schriftgroesse);
+        out += " Tf\n";
+        punkte(out, m.zeilenhoehe);
+        out += " TL\n";
       }
       if (s.x == lx && y == ly - m.zeilenhoehe) {
-        text(inhalt, s.text);
-        inhalt += "'\n";
+        text(out, s.text);
+        out += "'\n";
       } else {
-        punkte(inhalt, s.x - lx);
-        inhalt += ' ';
-        punkte(inhalt, y - ly);
-        inhalt += " Td ";
-        text(inhalt, s.text);
-        inhalt += " Tj\n";
+        punkte(out, s.x - lx);
+        out += ' ';
+        punkte(out, y - ly);
+        out += " Td ";
+        text(out, s.text);
+        out += " Tj\n";
       }
       lx = s.x;
       ly = y;
     }
   }
-  if (!inhalt.empty()) inhalt += "ET\n";
+  if (begonnen) out += "ET\n";
+}
+
+// A check sum of a stream's text, to find an equal one among those written;
+// eight bytes at a time.
+std::uint64_t pruefsumme(std::string_view s) {
+  constexpr std::uint64_t faktor = 0x9E3779B97F4A7C15;
+  std::uint64_t h = s.size();
+  const auto dazu = [&](std::uint64_t w) {
+    h = (h ^ w) * faktor;
+    h ^= h >> 32;
+  };
+  std::size_t i = 0;
+  for (std::uint64_t w; i + 8 <= s.size(); i += 8) {
+    std::memcpy(&w, s.data() + i, 8);
+    dazu(w);
+  }
+  std::uint64_t w = 0;
+  std::memcpy(&w, s.data() + i, s.size() - i);
+  dazu(w);
+  return h;
 }
 
 }  // namespace
@@ -188,18 +209,38 @@ int pdf_datei(const druckzeilen& zeilen, const seitenmass& m, std::string_view t
   // first compared with the page before it, line by line; else its stream
   // is looked up among the ones already written.
   std::vector<int> seite_nr(seiten);
-  std::unordered_map<std::string, int> geschrieben;
-  std::string inhalt, gepackt;
+  // The text of each stream written, one after the other in `geschrieben`,
+  // and by its check sum.
+  struct strom {
+    std::size_t von, laenge;
+    int nr;
+  };
+  std::vector<strom> stroeme;
+  std::unordered_multimap<std::uint64_t, std::size_t> nach_summe;
+  std::string geschrieben, gepackt;
   int nr = erste_seite, inhalt_nr = 0;
   for (std::size_t p = 0; p < seiten; p++) {
     const std::size_t von = p * je_seite, bis = std::min(zeilen.size(), von + je_seite);
     seite_nr[p] = nr++;
     bool neu = false;
     if (p == 0 || !gleiche_seiten(zeilen, von - je_seite, von, bis - von)) {
-      seite_inhalt(inhalt, zeilen, von, bis, m);
-      const auto eintrag = geschrieben.try_emplace(inhalt, nr);
-      inhalt_nr = eintrag.first->second;
-      neu = eintrag.second;
+      const std::size_t anfang = geschrieben.size();
+      seite_inhalt(geschrieben, zeilen, von, bis, m);
+      const std::string_view alle = geschrieben, inhalt = alle.substr(anfang);
+      const std::uint64_t summe = pruefsumme(inhalt);
+      inhalt_nr = 0;
+      for (auto [e, ende] = nach_summe.equal_range(summe); e != ende && inhalt_nr == 0; ++e) {
+        const strom& s = stroeme[e->second];
+        if (alle.substr(s.von, s.laenge) == inhalt) inhalt_nr = s.nr;
+      }
+      neu = inhalt_nr == 0;
+      if (neu) {
+        inhalt_nr = nr;
+        nach_summe.emplace(summe, stroeme.size());
+        stroeme.push_back({anfang, inhalt.size(), nr});
+      } else {
+        geschrieben.resize(anfang);
+      }
     }
     w.beginn(seite_nr[p]);
     w.out += "<< /Type /Page /Parent ";
@@ -210,7 +251,7 @@ int pdf_datei(const druckzeilen& zeilen, const seitenmass& m, std::string_view t
     w.ende();
     if (neu) {
       gepackt.clear();
-      zlib_anhaengen(gepackt, inhalt);
+      zlib_anhaengen(gepackt, std::string_view(geschrieben).substr(stroeme.back().von));
       w.beginn(nr++);
       w.out += "<< /Length ";
       zahl(w.out, static_cast<long long>(gepackt.size()));
