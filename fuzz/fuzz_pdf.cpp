@@ -60,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(ist == soll);
 
   std::string pdf;
-  const int seiten = pdf_datei(gedruckt, m, zeilen.empty() ? "" : zeilen.front(), pdf);
+  const int seiten =
+      pdf_datei(gedruckt, m, zeilen.empty() ? "" : zeilen.front(), pdf, text.klammern);
   const int je = zeilen_je_seite(m);
   check(seiten == (gedruckt.empty() ? 1 : static_cast<int>((gedruckt.size() + je - 1) / je)));
   check(pdf.rfind("%PDF-1.4\n", 0) == 0);

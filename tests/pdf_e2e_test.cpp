@@ -315,6 +315,37 @@ TEST_F(PdfE2E, NotesInUtf8AndWindows1252ComeBackOutOfThePdf) {
             "ok\xE2\x80\x9C");
 }
 
+TEST_F(PdfE2E, ParenthesesAndBackslashesComeBackOutOfThePdf) {
+  // Each alone in its file, unbalanced, so that one left as it is would
+  // break the string: at the start, past the first sixteen bytes, in the
+  // last few bytes, in a line with UTF-8, with a line after it.
+  const std::vector<std::vector<std::string>> faelle = {
+      {") a"},
+      {"abcdefghijklmnopqrstuvwxyz ( b", "0123456789012345"},
+      {"0123456789012345", "c \\ d"},
+      {"Gr\xC3\xBC\xC3\x9F"
+       "e ) 0123456789012345"},
+      {"0123456789012345 (", "0123456789012345"},
+  };
+  std::string namen;
+  for (std::size_t k = 0; k < faelle.size(); k++) {
+    std::string text;
+    for (const std::string& z : faelle[k]) text += z + "\r\n";
+    schreiben(dir / ("k" + std::to_string(k) + ".txt"), text);
+    namen += " k" + std::to_string(k) + ".txt";
+  }
+  const lauf l = pdf_lauf(dir, namen);
+  EXPECT_EQ(l.status, 0) << l.err;
+  for (std::size_t k = 0; k < faelle.size(); k++) {
+    const fs::path pdf = dir / ("k" + std::to_string(k) + ".pdf");
+    EXPECT_EQ(std::system(("qpdf --check '" + pdf.string() + "' >/dev/null 2>&1").c_str()), 0) << k;
+    std::map<std::pair<int, int>, std::string> soll;
+    for (std::size_t z = 0; z < faelle[k].size(); z++)
+      soll[{0, static_cast<int>(z)}] = faelle[k][z];
+    EXPECT_EQ(gedruckt(pdf, hoch), soll) << k;
+  }
+}
+
 TEST_F(PdfE2E, AnEmptyFileGivesOneEmptyPage) {
   schreiben(dir / "01_25.txt", "");
   const lauf l = pdf_lauf(dir, "");

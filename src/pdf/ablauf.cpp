@@ -67,7 +67,8 @@ bool umwandeln(const std::string& pfad, const seitenmass& m, puffer& b) {
   }
   zeilen_winansi(b.inhalt, b.zeilen);
   setzen(b.zeilen.zeilen, m, b.gesetzt);
-  const int seiten = pdf_datei(b.gesetzt, m, titel(b.zeilen.zeilen, pfad), b.pdf);
+  const int seiten =
+      pdf_datei(b.gesetzt, m, titel(b.zeilen.zeilen, pfad), b.pdf, b.zeilen.klammern);
   if (!replace_whole(host_replace(), ziel, b.pdf)) {
     meldung(ziel + ": läßt sich nicht speichern (eine ältere Datei bleibt, wie sie war)");
     return false;

@@ -55,10 +55,15 @@ std::size_t sonderzeichen(std::string_view s, std::size_t ab) {
   return ab;
 }
 
-// A string of the font's codes, with ( ) and \\ escaped.
-void text(std::string& out, std::string_view s) {
+// A string of the font's codes, with ( ) and \\ escaped where `klammern`
+// says they may occur.
+void text(std::string& out, std::string_view s, bool klammern = true) {
   out += '(';
   for (std::size_t i = 0;;) {
+    if (!klammern) {
+      out += s;
+      break;
+    }
     const std::size_t k = sonderzeichen(s, i);
     out.append(s.data() + i, k - i);
     if (k == s.size()) break;
@@ -123,7 +128,7 @@ bool gleiche_seiten(const druckzeilen& z, std::size_t a, std::size_t b, std::siz
 // appended to `out`. Each run moves from where the last one started (Td); a
 // run at the start of the next line, the common case, is shown with ' alone.
 void seite_inhalt(std::string& out, const druckzeilen& zeilen, std::size_t von, std::size_t bis,
-                  const seitenmass& m) {
+                  const seitenmass& m, bool klammern) {
   bool begonnen = false;
   int lx = 0, ly = 0;  // where the last run started
   for (std::size_t k = von; k < bis; k++) {
@@ -138,14 +143,14 @@ void seite_inhalt(std::string& out, const druckzeilen& zeilen, std::size_t von, 
         out += " TL\n";
       }
       if (s.x == lx && y == ly - m.zeilenhoehe) {
-        text(out, s.text);
+        text(out, s.text, klammern);
         out += "'\n";
       } else {
         punkte(out, s.x - lx);
         out += ' ';
         punkte(out, y - ly);
         out += " Td ";
-        text(out, s.text);
+        text(out, s.text, klammern);
         out += " Tj\n";
       }
       lx = s.x;
@@ -178,7 +183,7 @@ std::uint64_t pruefsumme(std::string_view s) {
 }  // namespace
 
 int pdf_datei(const druckzeilen& zeilen, const seitenmass& m, std::string_view titel,
-              std::string& out) {
+              std::string& out, bool klammern) {
   const std::size_t je_seite = static_cast<std::size_t>(zeilen_je_seite(m));
   const std::size_t seiten = zeilen.empty() ? 1 : (zeilen.size() + je_seite - 1) / je_seite;
 
@@ -225,7 +230,7 @@ int pdf_datei(const druckzeilen& zeilen, const seitenmass& m, std::string_view t
     bool neu = false;
     if (p == 0 || !gleiche_seiten(zeilen, von - je_seite, von, bis - von)) {
       const std::size_t anfang = geschrieben.size();
-      seite_inhalt(geschrieben, zeilen, von, bis, m);
+      seite_inhalt(geschrieben, zeilen, von, bis, m, klammern);
       const std::string_view alle = geschrieben, inhalt = alle.substr(anfang);
       const std::uint64_t summe = pruefsumme(inhalt);
       inhalt_nr = 0;

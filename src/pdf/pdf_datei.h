@@ -11,6 +11,7 @@
 // (WinAnsiEncoding) is the document's title. The file holds no date or
 // other trace of when or where it was made, so the same lines always give
 // the same bytes. Pages that show the same lines share one content stream.
-// Returns the number of pages.
+// With `klammern` false no run holds ( ) or \\ (textzeilen tells), and the
+// runs are not searched for them. Returns the number of pages.
 int pdf_datei(const druckzeilen& zeilen, const seitenmass& m, std::string_view titel,
-              std::string& out);
+              std::string& out, bool klammern = true);

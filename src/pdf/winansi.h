@@ -12,6 +12,9 @@
 struct textzeilen {
   std::vector<std::string_view> zeilen;
   std::string umgesetzt;
+  // False when no line holds ( ) or \\, the characters a PDF string
+  // escapes.
+  bool klammern = true;
 };
 
 // The file's lines into `z`: CR LF, LF or a lone CR ends one; the last line
