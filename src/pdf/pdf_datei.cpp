@@ -214,12 +214,14 @@ int pdf_datei(const druckzeilen& zeilen, const seitenmass& m, std::string_view t
   // first compared with the page before it, line by line; else its stream
   // is looked up among the ones already written.
   std::vector<int> seite_nr(seiten);
-  // The text of each stream written, one after the other in `geschrieben`,
-  // and by its check sum.
+  // The text of each stream written, one after the other in `geschrieben`.
+  // The first few are looked through one by one; once there are more, each
+  // is found by its check sum.
   struct strom {
     std::size_t von, laenge;
     int nr;
   };
+  constexpr std::size_t wenige = 16;
   std::vector<strom> stroeme;
   std::unordered_multimap<std::uint64_t, std::size_t> nach_summe;
   std::string geschrieben, gepackt;
@@ -232,16 +234,26 @@ int pdf_datei(const druckzeilen& zeilen, const seitenmass& m, std::string_view t
       const std::size_t anfang = geschrieben.size();
       seite_inhalt(geschrieben, zeilen, von, bis, m, klammern);
       const std::string_view alle = geschrieben, inhalt = alle.substr(anfang);
-      const std::uint64_t summe = pruefsumme(inhalt);
+      const auto gleich = [&](std::size_t k) {
+        return alle.substr(stroeme[k].von, stroeme[k].laenge) == inhalt;
+      };
+      if (stroeme.size() >= wenige && nach_summe.empty())
+        for (std::size_t k = 0; k < wenige; k++)
+          nach_summe.emplace(pruefsumme(alle.substr(stroeme[k].von, stroeme[k].laenge)), k);
       inhalt_nr = 0;
-      for (auto [e, ende] = nach_summe.equal_range(summe); e != ende && inhalt_nr == 0; ++e) {
-        const strom& s = stroeme[e->second];
-        if (alle.substr(s.von, s.laenge) == inhalt) inhalt_nr = s.nr;
+      std::uint64_t summe = 0;
+      if (stroeme.size() < wenige) {
+        for (std::size_t k = 0; k < stroeme.size() && inhalt_nr == 0; k++)
+          if (gleich(k)) inhalt_nr = stroeme[k].nr;
+      } else {
+        summe = pruefsumme(inhalt);
+        for (auto [e, ende] = nach_summe.equal_range(summe); e != ende && inhalt_nr == 0; ++e)
+          if (gleich(e->second)) inhalt_nr = stroeme[e->second].nr;
       }
       neu = inhalt_nr == 0;
       if (neu) {
         inhalt_nr = nr;
-        nach_summe.emplace(summe, stroeme.size());
+        if (stroeme.size() >= wenige) nach_summe.emplace(summe, stroeme.size());
         stroeme.push_back({anfang, inhalt.size(), nr});
       } else {
         geschrieben.resize(anfang);
