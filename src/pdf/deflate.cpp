@@ -20,10 +20,20 @@ constexpr int hash_bits = 11;
 constexpr int suche = 8;          // earlier places tried for a repeat
 constexpr std::size_t gut = 128;  // a repeat this long is taken at once
 
-// How many bytes from a and b agree, up to n; eight at a time where the
-// bytes of a word lie lowest first.
+// How many bytes from a and b agree, up to n; sixteen at a time where the
+// processor has SSE2, else eight at a time where the bytes of a word lie
+// lowest first.
 std::size_t gleich(const char* a, const char* b, std::size_t n) {
   std::size_t l = 0;
+#if defined(__SSE2__)
+  for (; l + 16 <= n; l += 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + l));
+    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + l));
+    const unsigned anders =
+        ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y))) & 0xFFFF;
+    if (anders != 0) return l + static_cast<std::size_t>(std::countr_zero(anders));
+  }
+#endif
   if constexpr (std::endian::native == std::endian::little) {
     for (; l + 8 <= n; l += 8) {
       std::uint64_t x, y;
@@ -48,7 +58,13 @@ struct bits {
     puffer |= static_cast<std::uint64_t>(wert) << anzahl;
     anzahl += n;
     if (anzahl >= 32) {
-      for (int k = 0; k < 4; k++) *out++ = static_cast<char>(puffer >> (8 * k));
+      if constexpr (std::endian::native == std::endian::little) {
+        const auto vier = static_cast<std::uint32_t>(puffer);
+        std::memcpy(out, &vier, 4);
+        out += 4;
+      } else {
+        for (int k = 0; k < 4; k++) *out++ = static_cast<char>(puffer >> (8 * k));
+      }
       puffer >>= 32;
       anzahl -= 32;
     }
@@ -198,18 +214,6 @@ void zlib_anhaengen(std::string& out, std::string_view d) {
   b.schreiben(1, 1);  // the last block
   b.schreiben(1, 2);  // with the fixed codes
 
-  // The hash of the three bytes from i.
-  const auto hash = [&](std::size_t i) {
-    std::uint32_t v;
-    if (std::endian::native == std::endian::little && i + 4 <= d.size()) {
-      std::memcpy(&v, d.data() + i, 4);
-      v &= 0xFFFFFF;
-    } else {
-      v = static_cast<unsigned char>(d[i]) | static_cast<unsigned char>(d[i + 1]) << 8 |
-          static_cast<unsigned char>(d[i + 2]) << 16;
-    }
-    return (v * 2654435761u) >> (32 - hash_bits);
-  };
   // The latest place of each hash, and for each place the one before it
   // with the same hash. A PDF has a stream per page, so the tables stay
   // from one stream to the next: a place is kept as `basis` + place + 1,
@@ -222,30 +226,49 @@ void zlib_anhaengen(std::string& out, std::string_view d) {
     basis = 0;
   }
   if (vorher.size() < d.size()) vorher.resize(d.size());
-  const auto merken = [&](std::size_t i, std::uint32_t h) {
-    vorher[i] = kopf[h];
-    kopf[h] = basis + static_cast<std::uint32_t>(i) + 1;
+  // Held here, where the bytes written cannot change them.
+  const char* const p = d.data();
+  const std::size_t n = d.size();
+  std::uint32_t* const erster = kopf.data();
+  std::uint32_t* const voriger = vorher.data();
+  const std::uint32_t bas = basis;
+
+  // The hash of the three bytes from i.
+  const auto hash = [p, n](std::size_t i) {
+    std::uint32_t v;
+    if (std::endian::native == std::endian::little && i + 4 <= n) {
+      std::memcpy(&v, p + i, 4);
+      v &= 0xFFFFFF;
+    } else {
+      v = static_cast<unsigned char>(p[i]) | static_cast<unsigned char>(p[i + 1]) << 8 |
+          static_cast<unsigned char>(p[i + 2]) << 16;
+    }
+    return (v * 2654435761u) >> (32 - hash_bits);
+  };
+  const auto merken = [erster, voriger, bas](std::size_t i, std::uint32_t h) {
+    voriger[i] = erster[h];
+    erster[h] = bas + static_cast<std::uint32_t>(i) + 1;
   };
 
   std::size_t i = 0;
   // A repeat starts no later than three bytes before the end.
-  const std::size_t letzter_anfang = d.size() >= kuerzeste ? d.size() - kuerzeste + 1 : 0;
+  const std::size_t letzter_anfang = n >= kuerzeste ? n - kuerzeste + 1 : 0;
   while (i < letzter_anfang) {
     const std::uint32_t h = hash(i);
     int beste = 0;
     std::size_t bester_abstand = 0;
-    const std::size_t grenze = std::min<std::size_t>(laengste, d.size() - i);
-    std::uint32_t kandidat = kopf[h];
-    for (int versuch = 0; kandidat > basis && versuch < suche; versuch++) {
-      const std::size_t j = kandidat - basis - 1;
+    const std::size_t grenze = std::min<std::size_t>(laengste, n - i);
+    std::uint32_t kandidat = erster[h];
+    for (int versuch = 0; kandidat > bas && versuch < suche; versuch++) {
+      const std::size_t j = kandidat - bas - 1;
       if (i - j > fenster) break;
-      const std::size_t l = gleich(d.data() + j, d.data() + i, grenze);
+      const std::size_t l = gleich(p + j, p + i, grenze);
       if (static_cast<int>(l) > beste) {
         beste = static_cast<int>(l);
         bester_abstand = i - j;
         if (l == grenze || l >= gut) break;
       }
-      kandidat = vorher[j];
+      kandidat = voriger[j];
     }
     if (beste >= kuerzeste) {
       wiederholung(b, beste, static_cast<int>(bester_abstand));
@@ -256,7 +279,7 @@ void zlib_anhaengen(std::string& out, std::string_view d) {
         merken(k, k == i ? h : hash(k));
       i = ende;
     } else {
-      symbol(b, static_cast<unsigned char>(d[i]));
+      symbol(b, static_cast<unsigned char>(p[i]));
       merken(i, h);
       i++;
     }

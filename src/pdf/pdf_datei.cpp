@@ -18,26 +18,36 @@ namespace {
 // followed by its content stream where that is not one an earlier page has.
 constexpr int katalog = 1, seitenbaum = 2, schrift = 3, info = 4, erste_seite = 5;
 
+// A number at w; where it ends.
+char* zahl(char* w, long long n) { return std::to_chars(w, w + 24, n).ptr; }
+
 void zahl(std::string& out, long long n) {
   char buf[24];
-  const auto r = std::to_chars(buf, buf + sizeof buf, n);
-  out.append(buf, static_cast<std::size_t>(r.ptr - buf));
+  out.append(buf, static_cast<std::size_t>(zahl(buf, n) - buf));
 }
 
-// A length in thousandths of a point, in points: "70.866", "16.1", "842".
-void punkte(std::string& out, int tausendstel) {
-  if (tausendstel < 0) {
-    out += '-';
-    tausendstel = -tausendstel;
+// A length in thousandths of a point, in points: "70.866", "16.1", "842";
+// at most 13 characters at w, where it ends.
+char* punkte(char* w, int tausendstel) {
+  long long t = tausendstel;
+  if (t < 0) {
+    *w++ = '-';
+    t = -t;
   }
-  zahl(out, tausendstel / 1000);
-  int rest = tausendstel % 1000;
-  if (rest == 0) return;
-  char d[4] = {'.', static_cast<char>('0' + rest / 100), static_cast<char>('0' + rest / 10 % 10),
-               static_cast<char>('0' + rest % 10)};
-  int n = 4;
-  while (d[n - 1] == '0') n--;
-  out.append(d, static_cast<std::size_t>(n));
+  w = zahl(w, t / 1000);
+  int rest = static_cast<int>(t % 1000);
+  if (rest == 0) return w;
+  *w++ = '.';
+  for (int stelle = 100; rest != 0; stelle /= 10) {
+    *w++ = static_cast<char>('0' + rest / stelle);
+    rest %= stelle;
+  }
+  return w;
+}
+
+void punkte(std::string& out, int tausendstel) {
+  char buf[16];
+  out.append(buf, static_cast<std::size_t>(punkte(buf, tausendstel) - buf));
 }
 
 // Where the next of ( ) and \\ lies in s from `ab` on, s.size() for none;
@@ -55,23 +65,27 @@ std::size_t sonderzeichen(std::string_view s, std::size_t ab) {
   return ab;
 }
 
-// A string of the font's codes, with ( ) and \\ escaped where `klammern`
-// says they may occur.
-void text(std::string& out, std::string_view s, bool klammern = true) {
-  out += '(';
+// A string of the font's codes at w, with ( ) and \\ escaped where
+// `klammern` says they may occur; at most 2 + 2 s.size() characters, where
+// it ends.
+char* text(char* w, std::string_view s, bool klammern) {
+  *w++ = '(';
   for (std::size_t i = 0;;) {
-    if (!klammern) {
-      out += s;
-      break;
-    }
-    const std::size_t k = sonderzeichen(s, i);
-    out.append(s.data() + i, k - i);
+    const std::size_t k = klammern ? sonderzeichen(s, i) : s.size();
+    std::memcpy(w, s.data() + i, k - i);
+    w += k - i;
     if (k == s.size()) break;
-    out += '\\';
-    out += s[k];
+    *w++ = '\\';
+    *w++ = s[k];
     i = k + 1;
   }
-  out += ')';
+  *w++ = ')';
+  return w;
+}
+
+void text(std::string& out, std::string_view s) {
+  std::string buf(2 + 2 * s.size(), '\0');
+  out.append(buf.data(), static_cast<std::size_t>(text(buf.data(), s, true) - buf.data()));
 }
 
 // A text string for the document information: as it is when it is plain
@@ -129,6 +143,18 @@ bool gleiche_seiten(const druckzeilen& z, std::size_t a, std::size_t b, std::siz
 // run at the start of the next line, the common case, is shown with ' alone.
 void seite_inhalt(std::string& out, const druckzeilen& zeilen, std::size_t von, std::size_t bis,
                   const seitenmass& m, bool klammern) {
+  // Room for the most it can take: the text's start and end, and for each
+  // run its text escaped whole, its move and its operator.
+  std::size_t raum = 64;
+  for (std::size_t k = von; k < bis; k++)
+    for (const stueck& s : zeilen[k]) raum += 2 * s.text.size() + 40;
+  const std::size_t anfang = out.size();
+  out.resize(anfang + raum);
+  char* w = out.data() + anfang;
+  const auto dazu = [&w](std::string_view t) {
+    std::memcpy(w, t.data(), t.size());
+    w += t.size();
+  };
   bool begonnen = false;
   int lx = 0, ly = 0;  // where the last run started
   for (std::size_t k = von; k < bis; k++) {
@@ -136,28 +162,29 @@ void seite_inhalt(std::string& out, const druckzeilen& zeilen, std::size_t von, 
     for (const stueck& s : zeilen[k]) {
       if (!begonnen) {
         begonnen = true;
-        out += "BT\n/F1 ";
-        zahl(out, m.schriftgroesse);
-        out += " Tf\n";
-        punkte(out, m.zeilenhoehe);
-        out += " TL\n";
+        dazu("BT\n/F1 ");
+        w = zahl(w, m.schriftgroesse);
+        dazu(" Tf\n");
+        w = punkte(w, m.zeilenhoehe);
+        dazu(" TL\n");
       }
       if (s.x == lx && y == ly - m.zeilenhoehe) {
-        text(out, s.text, klammern);
-        out += "'\n";
+        w = text(w, s.text, klammern);
+        dazu("'\n");
       } else {
-        punkte(out, s.x - lx);
-        out += ' ';
-        punkte(out, y - ly);
-        out += " Td ";
-        text(out, s.text, klammern);
-        out += " Tj\n";
+        w = punkte(w, s.x - lx);
+        *w++ = ' ';
+        w = punkte(w, y - ly);
+        dazu(" Td ");
+        w = text(w, s.text, klammern);
+        dazu(" Tj\n");
       }
       lx = s.x;
       ly = y;
     }
   }
-  if (begonnen) out += "ET\n";
+  if (begonnen) dazu("ET\n");
+  out.resize(static_cast<std::size_t>(w - out.data()));
 }
 
 // A check sum of a stream's text, to find an equal one among those written;

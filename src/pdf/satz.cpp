@@ -13,14 +13,15 @@ namespace {
 // 1 cm in thousandths of a point, rounded.
 constexpr int zentimeter(double cm) { return static_cast<int>(cm / 2.54 * 72000 + 0.5); }
 
-// The width of each code at the page's size, looked up once per run of
-// lines; beside it the same with a tab wider than the text, for the test
-// whether a line fits as it is.
+// The width of each code at the page's size; beside it the same with a tab
+// wider than the text, for the test whether a line fits as it is.
 struct breiten {
   int b[256];
   int ohne_tab[256];
   int schmalste = 0, breiteste = 0;  // of the characters other than a tab
-  breiten(const seitenmass& m, int platz) {
+  int groesse = 0, platz = 0;        // what they were made for
+  breiten() = default;
+  breiten(const seitenmass& m, int platz_) : groesse(m.schriftgroesse), platz(platz_) {
     for (int c = 0; c < 256; c++) {
       b[c] = times_breite(static_cast<unsigned char>(c)) * m.schriftgroesse;
       ohne_tab[c] = b[c];
@@ -28,6 +29,13 @@ struct breiten {
       breiteste = std::max(breiteste, b[c]);
     }
     ohne_tab[static_cast<unsigned char>('\t')] = platz + 1;
+  }
+  // Made again only when the size or the text width changes, not for each
+  // file.
+  static const breiten& fuer(const seitenmass& m, int platz) {
+    static thread_local breiten zuletzt;
+    if (zuletzt.groesse != m.schriftgroesse || zuletzt.platz != platz) zuletzt = breiten(m, platz);
+    return zuletzt;
   }
   int operator()(char c) const { return b[static_cast<unsigned char>(c)]; }
 };
@@ -92,7 +100,7 @@ int grundlinie(const seitenmass& m, int k) {
 void setzen(const std::vector<std::string_view>& zeilen, const seitenmass& m,
             druckzeilen& gesetzt) {
   const int platz = textbreite(m);
-  const breiten breite(m, platz);
+  const breiten& breite = breiten::fuer(m, platz);
   gesetzt.stuecke.clear();
   gesetzt.ende.clear();
   for (const std::string_view s : zeilen) {
