@@ -144,10 +144,12 @@ bool gleiche_seiten(const druckzeilen& z, std::size_t a, std::size_t b, std::siz
 void seite_inhalt(std::string& out, const druckzeilen& zeilen, std::size_t von, std::size_t bis,
                   const seitenmass& m, bool klammern) {
   // Room for the most it can take: the text's start and end, and for each
-  // run its text escaped whole, its move and its operator.
+  // run its text (escaped whole where it may need it), its move and its
+  // operator.
   std::size_t raum = 64;
+  const std::size_t je_zeichen = klammern ? 2 : 1;
   for (std::size_t k = von; k < bis; k++)
-    for (const stueck& s : zeilen[k]) raum += 2 * s.text.size() + 40;
+    for (const stueck& s : zeilen[k]) raum += je_zeichen * s.text.size() + 40;
   const std::size_t anfang = out.size();
   out.resize(anfang + raum);
   char* w = out.data() + anfang;

@@ -137,9 +137,6 @@ void zeilen_winansi(std::string_view datei, textzeilen& z) {
   z.zeilen.clear();
   z.umgesetzt.clear();
   z.klammern = false;
-  // Each byte read gives at most one byte converted: with this room the
-  // views into it stay valid while it fills.
-  z.umgesetzt.reserve(datei.size());
   std::size_t anfang = 0;
   while (anfang < datei.size()) {
     // A line of printable ASCII and tabs stays where it is.
@@ -149,6 +146,9 @@ void zeilen_winansi(std::string_view datei, textzeilen& z) {
     if (ende == datei.size() || zeilenende(datei[ende])) {
       z.zeilen.push_back(datei.substr(anfang, ende - anfang));
     } else {
+      // Each byte read gives at most one byte converted: with this room the
+      // views into it stay valid while it fills.
+      if (z.umgesetzt.empty()) z.umgesetzt.reserve(datei.size());
       const std::size_t von = z.umgesetzt.size();
       z.umgesetzt.append(datei.data() + anfang, ende - anfang);
       ende = umsetzen(datei, ende, z.umgesetzt, z.klammern);
