@@ -214,13 +214,12 @@ void zlib_anhaengen(std::string& out, std::string_view d) {
   b.schreiben(1, 1);  // the last block
   b.schreiben(1, 2);  // with the fixed codes
 
-  // The latest place of each hash, and for each place how far back the one
-  // before it with the same hash lies (0: none inside the window). A PDF has
-  // a stream per page, so the tables stay from one stream to the next: a
-  // place is kept as `basis` + place + 1, and what lies at or below `basis`
-  // belongs to an earlier stream.
+  // The latest place of each hash, and for each place the one before it
+  // with the same hash. A PDF has a stream per page, so the tables stay
+  // from one stream to the next: a place is kept as `basis` + place + 1,
+  // and what lies at or below `basis` belongs to an earlier stream.
   static thread_local std::vector<std::uint32_t> kopf(std::size_t{1} << hash_bits, 0);
-  static thread_local std::vector<std::uint16_t> vorher;
+  static thread_local std::vector<std::uint32_t> vorher;
   static thread_local std::uint32_t basis = 0;
   if (d.size() >= 0x7FFFFFFFu - basis) {
     std::fill(kopf.begin(), kopf.end(), 0);
@@ -231,7 +230,7 @@ void zlib_anhaengen(std::string& out, std::string_view d) {
   const char* const p = d.data();
   const std::size_t n = d.size();
   std::uint32_t* const erster = kopf.data();
-  std::uint16_t* const zurueck = vorher.data();
+  std::uint32_t* const voriger = vorher.data();
   const std::uint32_t bas = basis;
 
   // The hash of the three bytes from i.
@@ -246,11 +245,8 @@ void zlib_anhaengen(std::string& out, std::string_view d) {
     }
     return (v * 2654435761u) >> (32 - hash_bits);
   };
-  const auto merken = [erster, zurueck, bas](std::size_t i, std::uint32_t h) {
-    const std::uint32_t alt = erster[h];
-    zurueck[i] = alt > bas && i - (alt - bas - 1) <= fenster
-                     ? static_cast<std::uint16_t>(i - (alt - bas - 1))
-                     : 0;
+  const auto merken = [erster, voriger, bas](std::size_t i, std::uint32_t h) {
+    voriger[i] = erster[h];
     erster[h] = bas + static_cast<std::uint32_t>(i) + 1;
   };
 
@@ -262,18 +258,17 @@ void zlib_anhaengen(std::string& out, std::string_view d) {
     int beste = 0;
     std::size_t bester_abstand = 0;
     const std::size_t grenze = std::min<std::size_t>(laengste, n - i);
-    if (const std::uint32_t kandidat = erster[h]; kandidat > bas) {
-      std::size_t j = kandidat - bas - 1;
-      for (int versuch = 0; versuch < suche && i - j <= fenster; versuch++) {
-        const std::size_t l = gleich(p + j, p + i, grenze);
-        if (static_cast<int>(l) > beste) {
-          beste = static_cast<int>(l);
-          bester_abstand = i - j;
-          if (l == grenze || l >= gut) break;
-        }
-        if (zurueck[j] == 0) break;
-        j -= zurueck[j];
+    std::uint32_t kandidat = erster[h];
+    for (int versuch = 0; kandidat > bas && versuch < suche; versuch++) {
+      const std::size_t j = kandidat - bas - 1;
+      if (i - j > fenster) break;
+      const std::size_t l = gleich(p + j, p + i, grenze);
+      if (static_cast<int>(l) > beste) {
+        beste = static_cast<int>(l);
+        bester_abstand = i - j;
+        if (l == grenze || l >= gut) break;
       }
+      kandidat = voriger[j];
     }
     if (beste >= kuerzeste) {
       wiederholung(b, beste, static_cast<int>(bester_abstand));
