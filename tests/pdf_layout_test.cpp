@@ -144,6 +144,46 @@ TEST(PdfSatz, SeparatorLinesWrapAtTheRightMargin) {
   }
 }
 
+TEST(PdfSatz, ALineEqualToOneBeforeIsSetAsThatOneInItsOwnText) {
+  const seitenmass m = a4(false);
+  const std::string lang(300, '-'), tage = "  01.01.24    Montag\tx";
+  const std::vector<std::string> zeilen = {lang, "x", lang, lang, tage, "", tage, ""};
+  const std::vector<std::string_view> ansichten(zeilen.begin(), zeilen.end());
+  druckzeilen d;
+  setzen(ansichten, m, d);
+  // 300 dashes wrap into 97, 97, 97 and 9; the day line has the runs
+  // "01.01.24    Montag" and "x".
+  const std::vector<std::size_t> soll = {97, 97, 97, 9, 1,  97, 97, 97, 9,
+                                         97, 97, 97, 9, 19, 0,  19, 0};
+  std::vector<std::size_t> ist;
+  std::size_t zeile = 0, gedruckt = 0;
+  for (std::size_t k = 0; k < d.size(); k++) {
+    std::size_t n = 0;
+    for (const stueck& s : d[k]) {
+      n += s.text.size();
+      // Inside the line it was set from.
+      const std::string_view z = ansichten[zeile];
+      EXPECT_TRUE(s.text.data() >= z.data() && s.text.data() + s.text.size() <= z.data() + z.size())
+          << k;
+    }
+    ist.push_back(n);
+    // Which line the next printed line belongs to: after the last of each.
+    const std::size_t je_zeile = zeile == 1 ? 1 : (zeile < 4 ? 4 : 1);
+    if (++gedruckt == je_zeile) {
+      zeile++;
+      gedruckt = 0;
+    }
+  }
+  EXPECT_EQ(ist, soll);
+  // The day line after the empty one as the first: the same places.
+  ASSERT_EQ(d[13].size(), 2u);
+  ASSERT_EQ(d[15].size(), 2u);
+  for (std::size_t r = 0; r < 2; r++) {
+    EXPECT_EQ(d[15][r].x, d[13][r].x);
+    EXPECT_EQ(d[15][r].text, d[13][r].text);
+  }
+}
+
 int breite(const std::string& s) {
   int b = 0;
   for (const char c : s) b += times_breite(static_cast<unsigned char>(c)) * 14;

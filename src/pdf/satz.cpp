@@ -103,19 +103,7 @@ void setzen(const std::vector<std::string_view>& zeilen, const seitenmass& m,
   const breiten& breite = breiten::fuer(m, platz);
   gesetzt.stuecke.clear();
   gesetzt.ende.clear();
-  for (const std::string_view s : zeilen) {
-    // A line that fits as it is, the common case, is one run from its first
-    // to its last character other than a blank.
-    if (passt(s, breite, platz)) {
-      const std::size_t von = s.find_first_not_of(' ');
-      if (von != std::string_view::npos) {
-        const std::size_t bis = s.find_last_not_of(' ') + 1;
-        gesetzt.stuecke.push_back(
-            {m.rand_seite + static_cast<int>(von) * breite(' '), s.substr(von, bis - von)});
-      }
-      gesetzt.ende.push_back(gesetzt.stuecke.size());
-      continue;
-    }
+  const auto setze = [&](const std::string_view s) {
     std::size_t anfang = 0;  // where the printed line being filled starts in s
     int x = 0;               // how wide it is so far
     // The run being gathered: its first character, where that stands, and
@@ -191,5 +179,49 @@ void setzen(const std::vector<std::string_view>& zeilen, const seitenmass& m,
     }
     if (offen) lauf(letztes);
     gesetzt.ende.push_back(gesetzt.stuecke.size());
+  };
+  // The two lines before, and where their printed lines begin and how many
+  // there are: a long line equal to one of them (the separator line after
+  // each day) is set as that one was, its runs in its own text.
+  struct vorige_zeile {
+    std::string_view text;
+    std::size_t erste = 0, anzahl = 0;
+  } vorige[2];
+  for (std::size_t z = 0; z < zeilen.size(); z++) {
+    const std::string_view s = zeilen[z];
+    const std::size_t erste = gesetzt.ende.size();
+    // A line that fits as it is, the common case, is one run from its first
+    // to its last character other than a blank, quicker set than looked up.
+    const bool einfach = passt(s, breite, platz);
+    const vorige_zeile* gleich = nullptr;
+    if (!einfach)
+      for (const vorige_zeile& v : vorige)
+        if (v.anzahl > 0 && v.text.size() == s.size() && v.text == s) gleich = &v;
+    if (einfach) {
+      const std::size_t von = s.find_first_not_of(' ');
+      if (von != std::string_view::npos) {
+        const std::size_t bis = s.find_last_not_of(' ') + 1;
+        gesetzt.stuecke.push_back(
+            {m.rand_seite + static_cast<int>(von) * breite(' '), s.substr(von, bis - von)});
+      }
+      gesetzt.ende.push_back(gesetzt.stuecke.size());
+    } else if (gleich == nullptr) {
+      setze(s);
+    } else {
+      const std::size_t von = gleich->erste == 0 ? 0 : gesetzt.ende[gleich->erste - 1];
+      const std::size_t bis = gesetzt.ende[gleich->erste + gleich->anzahl - 1];
+      gesetzt.stuecke.reserve(gesetzt.stuecke.size() + (bis - von));
+      for (std::size_t k = 0; k < gleich->anzahl; k++) {
+        const std::size_t a = k == 0 ? von : gesetzt.ende[gleich->erste + k - 1];
+        for (std::size_t r = a; r < gesetzt.ende[gleich->erste + k]; r++) {
+          const stueck& alt = gesetzt.stuecke[r];
+          gesetzt.stuecke.push_back(
+              {alt.x, s.substr(static_cast<std::size_t>(alt.text.data() - gleich->text.data()),
+                               alt.text.size())});
+        }
+        gesetzt.ende.push_back(gesetzt.stuecke.size());
+      }
+    }
+    vorige[z % 2] = {s, erste, gesetzt.ende.size() - erste};
   }
 }
