@@ -15,12 +15,19 @@ namespace {
 // blank between them (as a reader's title bar shows it); the file's name
 // when it has none.
 std::string titel(const std::vector<std::string_view>& zeilen, const std::string& pfad) {
+  const auto leer = [](char c) { return c == ' ' || c == '\t'; };
   for (const std::string_view z : zeilen) {
     std::string t;
-    for (std::size_t i = 0; i < z.size(); i++) {
-      if (z[i] == ' ' || z[i] == '\t') continue;
-      if (!t.empty() && (z[i - 1] == ' ' || z[i - 1] == '\t')) t += ' ';
-      t += z[i];
+    for (std::size_t i = 0; i < z.size();) {
+      if (leer(z[i])) {
+        i++;
+        continue;
+      }
+      std::size_t ende = i;
+      while (ende < z.size() && !leer(z[ende])) ende++;
+      if (!t.empty()) t += ' ';
+      t.append(z.data() + i, ende - i);
+      i = ende;
     }
     if (!t.empty()) return t;
   }

@@ -180,9 +180,10 @@ void setzen(const std::vector<std::string_view>& zeilen, const seitenmass& m,
     if (offen) lauf(letztes);
     gesetzt.ende.push_back(gesetzt.stuecke.size());
   };
-  // The two lines before, and where their printed lines begin and how many
-  // there are: a long line equal to one of them (the separator line after
-  // each day) is set as that one was, its runs in its own text.
+  // The last two lines that did not fit as they were, and where their
+  // printed lines begin and how many there are: a long line equal to one of
+  // them (the separator line after each day) is set as that one was, its
+  // runs in its own text.
   struct vorige_zeile {
     std::string_view text;
     std::size_t erste = 0, anzahl = 0;
@@ -222,6 +223,6 @@ void setzen(const std::vector<std::string_view>& zeilen, const seitenmass& m,
         gesetzt.ende.push_back(gesetzt.stuecke.size());
       }
     }
-    vorige[z % 2] = {s, erste, gesetzt.ende.size() - erste};
+    if (!einfach) vorige[z % 2] = {s, erste, gesetzt.ende.size() - erste};
   }
 }
