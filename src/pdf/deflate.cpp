@@ -253,20 +253,41 @@ void zlib_anhaengen(std::string& out, std::string_view d) {
   std::size_t i = 0;
   // A repeat starts no later than three bytes before the end.
   const std::size_t letzter_anfang = n >= kuerzeste ? n - kuerzeste + 1 : 0;
+  // Whether the three bytes from j and from i agree: unless they do, no
+  // repeat starts there.
+  const auto drei_gleich = [p, n](std::size_t frueher, std::size_t jetzt) {
+    if (std::endian::native == std::endian::little && jetzt + 4 <= n) {
+      std::uint32_t x, y;
+      std::memcpy(&x, p + frueher, 4);
+      std::memcpy(&y, p + jetzt, 4);
+      return ((x ^ y) & 0xFFFFFF) == 0;
+    }
+    return p[frueher] == p[jetzt] && p[frueher + 1] == p[jetzt + 1] &&
+           p[frueher + 2] == p[jetzt + 2];
+  };
   while (i < letzter_anfang) {
     const std::uint32_t h = hash(i);
+    std::uint32_t kandidat = erster[h];
+    // No earlier place with this hash in the window: a literal at once.
+    if (kandidat <= bas || i - (kandidat - bas - 1) > fenster) {
+      symbol(b, static_cast<unsigned char>(p[i]));
+      merken(i, h);
+      i++;
+      continue;
+    }
     int beste = 0;
     std::size_t bester_abstand = 0;
     const std::size_t grenze = std::min<std::size_t>(laengste, n - i);
-    std::uint32_t kandidat = erster[h];
     for (int versuch = 0; kandidat > bas && versuch < suche; versuch++) {
       const std::size_t j = kandidat - bas - 1;
       if (i - j > fenster) break;
-      const std::size_t l = gleich(p + j, p + i, grenze);
-      if (static_cast<int>(l) > beste) {
-        beste = static_cast<int>(l);
-        bester_abstand = i - j;
-        if (l == grenze || l >= gut) break;
+      if (drei_gleich(j, i)) {
+        const std::size_t l = gleich(p + j, p + i, grenze);
+        if (static_cast<int>(l) > beste) {
+          beste = static_cast<int>(l);
+          bester_abstand = i - j;
+          if (l == grenze || l >= gut) break;
+        }
       }
       kandidat = voriger[j];
     }
