@@ -32,9 +32,11 @@ std::string titel(const std::vector<std::string_view>& zeilen, const std::string
     if (!t.empty()) return t;
   }
   const std::size_t t = pfad.find_last_of(pfad_trenner());
-  textzeilen name;
-  zeilen_winansi(t == std::string::npos ? pfad : pfad.substr(t + 1), name);
-  return name.zeilen.empty() ? std::string() : std::string(name.zeilen.front());
+  // The lines view the name's bytes: it stays while they are read.
+  const std::string name = t == std::string::npos ? pfad : pfad.substr(t + 1);
+  textzeilen z;
+  zeilen_winansi(name, z);
+  return z.zeilen.empty() ? std::string() : std::string(z.zeilen.front());
 }
 
 const char* grund(gelesen g) {
