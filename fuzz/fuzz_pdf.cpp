@@ -31,19 +31,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   const seitenmass m = a4((data[0] & 1) != 0);
   const std::string_view datei(reinterpret_cast<const char*>(data + 1), size - 1);
-  const std::vector<std::string> zeilen = zeilen_winansi(datei);
-  const std::vector<druckzeile> gedruckt = setzen(zeilen, m);
+  textzeilen text;
+  zeilen_winansi(datei, text);
+  const std::vector<std::string_view>& zeilen = text.zeilen;
+  druckzeilen gedruckt;
+  setzen(zeilen, m, gedruckt);
   check(gedruckt.size() >= zeilen.size());
 
   std::string soll, ist;
-  for (const std::string& z : zeilen)
+  for (const std::string_view z : zeilen)
     for (const char c : z) {
       check(c == '\t' || static_cast<unsigned char>(c) >= 0x20);
       check(c == '\t' || c == ' ' || times_breite(static_cast<unsigned char>(c)) > 0);
       if (!leer(c)) soll += c;
     }
-  for (const druckzeile& d : gedruckt)
-    for (const stueck& s : d) {
+  for (std::size_t k = 0; k < gedruckt.size(); k++)
+    for (const stueck& s : gedruckt[k]) {
       check(!s.text.empty() && !leer(s.text.front()) && !leer(s.text.back()));
       int breite = 0;
       for (const char c : s.text) {
@@ -57,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(ist == soll);
 
   std::string pdf;
-  const int seiten = pdf_datei(gedruckt, m, zeilen.empty() ? "" : zeilen.front(), pdf);
+  const int seiten =
+      pdf_datei(gedruckt, m, zeilen.empty() ? "" : zeilen.front(), pdf, text.klammern);
   const int je = zeilen_je_seite(m);
   check(seiten == (gedruckt.empty() ? 1 : static_cast<int>((gedruckt.size() + je - 1) / je)));
   check(pdf.rfind("%PDF-1.4\n", 0) == 0);

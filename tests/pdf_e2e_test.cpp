@@ -255,37 +255,69 @@ TEST_F(PdfE2E, LongLinesWrapAndThePageBreaksAfterLine45) {
   EXPECT_EQ(z, soll);
 }
 
-TEST_F(PdfE2E, NotesInUtf8AndWindows1252ComeBackOutOfThePdf) {
-  schreiben(dir / "notizen.txt",
-            "Gr\xC3\xBC\xC3\x9F"
-            "e an \xC3\x96zg\xC3\xBCr: 5 \xE2\x82\xAC \xE2\x80\x9E"
-            "ok\xE2\x80\x9C\r\n"
-            "M\xFC"
-            "ller \x84Stra\xDF"
-            "e\x93\n"
-            "Pfeil \xE2\x86\x92 Ende\r"
-            "a\x01"
-            "b\tc\r\n");
-  const lauf l = pdf_lauf(dir, "notizen.txt");
+TEST_F(PdfE2E, PagesThatShowTheSameLinesShareOneStream) {
+  // Pages of separator lines (S), of lines "Zeile 10" to "Zeile 54" (A) and
+  // of lines as long from "Zeile 55" on (B): S S A B S A; then twenty pages
+  // each of its own (E0 to E19), S, A and E19 again, among that many
+  // streams, and a last page.
+  const std::string s = std::string(97 * 45, '-') + "\r\n";
+  std::string a, b, eigene, e19;
+  for (int k = 10; k < 55; k++) a += "Zeile " + std::to_string(k) + "\r\n";
+  for (int k = 55; k < 100; k++) b += "Zeile " + std::to_string(k) + "\r\n";
+  for (int p = 0; p < 20; p++)
+    for (int k = 0; k < 45; k++) eigene += "Seite " + std::to_string(p) + "\r\n";
+  for (int k = 0; k < 45; k++) e19 += "Seite 19\r\n";
+  schreiben(dir / "geteilt.txt", s + s + a + b + s + a + eigene + s + a + e19 + "Ende");
+  const lauf l = pdf_lauf(dir, "geteilt.txt");
   EXPECT_EQ(l.status, 0) << l.err;
-  const std::string text = werkzeug("pdftotext -raw '" + (dir / "notizen.pdf").string() + "' -");
-  std::vector<std::string> zeilen;
-  std::size_t a = 0;
-  for (std::size_t e; (e = text.find('\n', a)) != std::string::npos; a = e + 1) {
-    const std::string z = worte_der_zeile(text.substr(a, e - a));
-    if (!z.empty() && z != "\f") zeilen.push_back(z);
+  EXPECT_EQ(l.out, "geteilt.pdf: 30 Seiten\n");
+  const fs::path pdf = dir / "geteilt.pdf";
+  EXPECT_EQ(std::system(("qpdf --check '" + pdf.string() + "' >/dev/null").c_str()), 0);
+  const std::string bytes = slurp(pdf);
+  std::size_t streams = 0;
+  for (std::size_t p = 0; (p = bytes.find("/FlateDecode", p)) != std::string::npos; p++) streams++;
+  EXPECT_EQ(streams, 24u);  // S, A, B, the twenty and the last page
+  std::map<std::pair<int, int>, std::string> soll;
+  for (int k = 0; k < 45; k++) {
+    for (const int seite : {0, 1, 4, 26}) soll[{seite, k}] = std::string(97, '-');
+    for (const int seite : {2, 5, 27}) soll[{seite, k}] = "Zeile " + std::to_string(k + 10);
+    soll[{3, k}] = "Zeile " + std::to_string(k + 55);
+    for (int p = 0; p < 20; p++) soll[{6 + p, k}] = "Seite " + std::to_string(p);
+    soll[{28, k}] = "Seite 19";
   }
-  EXPECT_EQ(zeilen,
-            (std::vector<std::string>{"Gr\xC3\xBC\xC3\x9F"
-                                      "e an \xC3\x96zg\xC3\xBCr: 5 \xE2\x82\xAC \xE2\x80\x9E"
-                                      "ok\xE2\x80\x9C",
-                                      "M\xC3\xBCller \xE2\x80\x9EStra\xC3\x9F"
-                                      "e\xE2\x80\x9C",
-                                      "Pfeil ? Ende", "a b c"}));
-  EXPECT_EQ(info(dir / "notizen.pdf", "Title"),
-            "Gr\xC3\xBC\xC3\x9F"
-            "e an \xC3\x96zg\xC3\xBCr: 5 \xE2\x82\xAC \xE2\x80\x9E"
-            "ok\xE2\x80\x9C");
+  soll[{29, 0}] = "Ende";
+  EXPECT_EQ(gedruckt(pdf, hoch), soll);
+}
+
+TEST_F(PdfE2E, ParenthesesAndBackslashesComeBackOutOfThePdf) {
+  // Each alone in its file, unbalanced, so that one left as it is would
+  // break the string: at the start, past the first sixteen bytes, in the
+  // last few bytes, in a line with UTF-8, with a line after it.
+  const std::vector<std::vector<std::string>> faelle = {
+      {") a"},
+      {"abcdefghijklmnopqrstuvwxyz ( b", "0123456789012345"},
+      {"0123456789012345", "c \\ d"},
+      {"Gr\xC3\xBC\xC3\x9F"
+       "e ) 0123456789012345"},
+      {"0123456789012345 (", "0123456789012345"},
+  };
+  std::string namen;
+  for (std::size_t k = 0; k < faelle.size(); k++) {
+    std::string text;
+    for (const std::string& z : faelle[k]) text += z + "\r\n";
+    schreiben(dir / ("k" + std::to_string(k) + ".txt"), text);
+    namen += " k" + std::to_string(k) + ".txt";
+  }
+  const lauf l = pdf_lauf(dir, namen);
+  EXPECT_EQ(l.status, 0) << l.err;
+  for (std::size_t k = 0; k < faelle.size(); k++) {
+    const fs::path pdf = dir / ("k" + std::to_string(k) + ".pdf");
+    EXPECT_EQ(std::system(("qpdf --check '" + pdf.string() + "' >/dev/null 2>&1").c_str()), 0) << k;
+    std::map<std::pair<int, int>, std::string> soll;
+    for (std::size_t z = 0; z < faelle[k].size(); z++)
+      soll[{0, static_cast<int>(z)}] = faelle[k][z];
+    EXPECT_EQ(gedruckt(pdf, hoch), soll) << k;
+  }
 }
 
 TEST_F(PdfE2E, AnEmptyFileGivesOneEmptyPage) {

@@ -13,6 +13,23 @@
 
 namespace {
 
+// The file's lines as strings.
+std::vector<std::string> zeilen_von(std::string_view datei) {
+  textzeilen z;
+  zeilen_winansi(datei, z);
+  return {z.zeilen.begin(), z.zeilen.end()};
+}
+
+// The lines as printed, each with its runs; the runs point into `zeilen`.
+std::vector<std::vector<stueck>> gesetzt_von(const std::vector<std::string>& zeilen,
+                                             const seitenmass& m) {
+  druckzeilen d;
+  setzen(std::vector<std::string_view>(zeilen.begin(), zeilen.end()), m, d);
+  std::vector<std::vector<stueck>> z;
+  for (std::size_t k = 0; k < d.size(); k++) z.emplace_back(d[k].begin(), d[k].end());
+  return z;
+}
+
 struct dekodier_fall {
   const char* name;
   std::string datei;
@@ -44,8 +61,11 @@ TEST(PdfText, BytesBecomeLinesOfTheFontsEncoding) {
       {"tab_stays", "a\tb", {"a\tb"}},
       {"byte_order_mark_dropped", "\xEF\xBB\xBFx", {"x"}},
       {"nbsp_and_latin1", "\xC2\xA0\xC3\xA9", {"\xA0\xE9"}},
+      {"plain_and_converted_lines_mixed",
+       "a\r\n\xC3\xA4x\r\nb\tc\r\n\r\nM\xFC\x01\n-\xE2\x82\xAC-\r\nz",
+       {"a", "\xE4x", "b\tc", "", "M\xFC ", "-\x80-", "z"}},
   };
-  for (const auto& f : faelle) EXPECT_EQ(zeilen_winansi(f.datei), f.zeilen) << f.name;
+  for (const auto& f : faelle) EXPECT_EQ(zeilen_von(f.datei), f.zeilen) << f.name;
 }
 
 TEST(PdfText, EveryEncodedCharacterHasAWidthAndBackAgain) {
@@ -63,7 +83,7 @@ TEST(PdfText, EveryEncodedCharacterHasAWidthAndBackAgain) {
               static_cast<char>(0x80 | (u & 0x3F))};
     }
     if (u < 0x80) utf8 = std::string(1, static_cast<char>(u));
-    EXPECT_EQ(zeilen_winansi(utf8), std::vector<std::string>{std::string(1, static_cast<char>(c))})
+    EXPECT_EQ(zeilen_von(utf8), std::vector<std::string>{std::string(1, static_cast<char>(c))})
         << c;
   }
 }
@@ -88,9 +108,9 @@ TEST(PdfSatz, A4WithItsMarginsHolds45LinesUprightAnd29OnItsSide) {
   }
 }
 
-std::vector<std::size_t> laengen(const std::vector<druckzeile>& z) {
+std::vector<std::size_t> laengen(const std::vector<std::vector<stueck>>& z) {
   std::vector<std::size_t> l;
-  for (const druckzeile& d : z) {
+  for (const std::vector<stueck>& d : z) {
     std::size_t n = 0;
     for (const stueck& s : d) n += s.text.size();
     l.push_back(n);
@@ -117,10 +137,50 @@ TEST(PdfSatz, SeparatorLinesWrapAtTheRightMargin) {
   for (const auto& f : faelle) {
     const seitenmass m = a4(f.quer);
     const std::vector<std::string> zeilen = {std::string(f.striche, '-')};
-    const auto gesetzt = setzen(zeilen, m);
+    const auto gesetzt = gesetzt_von(zeilen, m);
     EXPECT_EQ(laengen(gesetzt), f.zeilen) << f.striche << (f.quer ? " quer" : "");
-    for (const druckzeile& d : gesetzt)
+    for (const std::vector<stueck>& d : gesetzt)
       for (const stueck& s : d) EXPECT_EQ(s.x, m.rand_seite);
+  }
+}
+
+TEST(PdfSatz, ALineEqualToOneBeforeIsSetAsThatOneInItsOwnText) {
+  const seitenmass m = a4(false);
+  const std::string lang(300, '-'), tage = "  01.01.24    Montag\tx";
+  const std::vector<std::string> zeilen = {lang, "x", lang, lang, tage, "", tage, ""};
+  const std::vector<std::string_view> ansichten(zeilen.begin(), zeilen.end());
+  druckzeilen d;
+  setzen(ansichten, m, d);
+  // 300 dashes wrap into 97, 97, 97 and 9; the day line has the runs
+  // "01.01.24    Montag" and "x".
+  const std::vector<std::size_t> soll = {97, 97, 97, 9, 1,  97, 97, 97, 9,
+                                         97, 97, 97, 9, 19, 0,  19, 0};
+  std::vector<std::size_t> ist;
+  std::size_t zeile = 0, gedruckt = 0;
+  for (std::size_t k = 0; k < d.size(); k++) {
+    std::size_t n = 0;
+    for (const stueck& s : d[k]) {
+      n += s.text.size();
+      // Inside the line it was set from.
+      const std::string_view z = ansichten[zeile];
+      EXPECT_TRUE(s.text.data() >= z.data() && s.text.data() + s.text.size() <= z.data() + z.size())
+          << k;
+    }
+    ist.push_back(n);
+    // Which line the next printed line belongs to: after the last of each.
+    const std::size_t je_zeile = zeile == 1 ? 1 : (zeile < 4 ? 4 : 1);
+    if (++gedruckt == je_zeile) {
+      zeile++;
+      gedruckt = 0;
+    }
+  }
+  EXPECT_EQ(ist, soll);
+  // The day line after the empty one as the first: the same places.
+  ASSERT_EQ(d[13].size(), 2u);
+  ASSERT_EQ(d[15].size(), 2u);
+  for (std::size_t r = 0; r < 2; r++) {
+    EXPECT_EQ(d[15][r].x, d[13][r].x);
+    EXPECT_EQ(d[15][r].text, d[13][r].text);
   }
 }
 
@@ -140,7 +200,7 @@ TEST(PdfSatz, ProseWrapsAfterTheLastBlankThatFits) {
     text += woerter.back() + luecken.back();
   }
   const std::vector<std::string> zeilen = {text};
-  const auto gesetzt = setzen(zeilen, m);
+  const auto gesetzt = gesetzt_von(zeilen, m);
   ASSERT_GT(gesetzt.size(), 2u);
   std::size_t wort = 0;
   for (std::size_t z = 0; z < gesetzt.size(); z++) {
@@ -166,12 +226,13 @@ TEST(PdfSatz, ProseWrapsAfterTheLastBlankThatFits) {
 
 TEST(PdfSatz, AWordLongerThanTheLineStartsOnANewLineAndBreaksAtTheMargin) {
   const seitenmass m = a4(false);
-  EXPECT_EQ(laengen(setzen({"Notiz " + std::string(200, '-')}, m)),
+  EXPECT_EQ(laengen(gesetzt_von({"Notiz " + std::string(200, '-')}, m)),
             (std::vector<std::size_t>{5, 97, 97, 6}));
   // Blanks in front of it are no place to break: the line stays filled.
-  EXPECT_EQ(laengen(setzen({"   " + std::string(100, '-')}, m)), (std::vector<std::size_t>{95, 5}));
+  EXPECT_EQ(laengen(gesetzt_von({"   " + std::string(100, '-')}, m)),
+            (std::vector<std::size_t>{95, 5}));
   // Blanks at the margin hang beyond it and start no line.
-  EXPECT_EQ(laengen(setzen({std::string(97, '-') + std::string(40, ' ')}, m)),
+  EXPECT_EQ(laengen(gesetzt_von({std::string(97, '-') + std::string(40, ' ')}, m)),
             (std::vector<std::size_t>{97}));
 }
 
@@ -195,7 +256,7 @@ TEST(PdfSatz, TabsGoToTheNextStopAndBlanksInFrontMoveTheText) {
   };
   for (const auto& f : faelle) {
     const std::vector<std::string> zeilen = {f.zeile};
-    const auto gesetzt = setzen(zeilen, m);
+    const auto gesetzt = gesetzt_von(zeilen, m);
     ASSERT_EQ(gesetzt.size(), 1u) << f.zeile;
     std::vector<int> x;
     std::vector<std::string> text;
@@ -211,8 +272,9 @@ TEST(PdfSatz, TabsGoToTheNextStopAndBlanksInFrontMoveTheText) {
 
 int seiten_von(std::size_t zeilen, bool quer) {
   std::string pdf;
-  const int seiten =
-      pdf_datei(setzen(std::vector<std::string>(zeilen, "x"), a4(quer)), a4(quer), "T", pdf);
+  druckzeilen d;
+  setzen(std::vector<std::string_view>(zeilen, "x"), a4(quer), d);
+  const int seiten = pdf_datei(d, a4(quer), "T", pdf);
   int gezaehlt = 0;
   for (std::size_t p = pdf.find("/Type /Page "); p != std::string::npos;
        p = pdf.find("/Type /Page ", p + 1))
@@ -289,7 +351,7 @@ TEST(PdfSatz, ACarriedWordThatStillDoesNotFitBreaksAtTheMargin) {
                                 std::string(static_cast<std::size_t>(schmale), 'i') + "\xE6\xE6";
       const std::vector<std::string> zeilen = {zeile};  // the runs point into it
       std::string ist;
-      for (const druckzeile& d : setzen(zeilen, m)) {
+      for (const std::vector<stueck>& d : gesetzt_von(zeilen, m)) {
         for (const stueck& s : d) {
           int breite = 0;
           for (const char c : s.text) breite += times_breite(static_cast<unsigned char>(c));

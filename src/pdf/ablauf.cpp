@@ -14,19 +14,29 @@ namespace {
 // The title line: the first line with more than blanks, its words with one
 // blank between them (as a reader's title bar shows it); the file's name
 // when it has none.
-std::string titel(const std::vector<std::string>& zeilen, const std::string& pfad) {
-  for (const std::string& z : zeilen) {
+std::string titel(const std::vector<std::string_view>& zeilen, const std::string& pfad) {
+  const auto leer = [](char c) { return c == ' ' || c == '\t'; };
+  for (const std::string_view z : zeilen) {
     std::string t;
-    for (std::size_t i = 0; i < z.size(); i++) {
-      if (z[i] == ' ' || z[i] == '\t') continue;
-      if (!t.empty() && (z[i - 1] == ' ' || z[i - 1] == '\t')) t += ' ';
-      t += z[i];
+    for (std::size_t i = 0; i < z.size();) {
+      if (leer(z[i])) {
+        i++;
+        continue;
+      }
+      std::size_t ende = i;
+      while (ende < z.size() && !leer(z[ende])) ende++;
+      if (!t.empty()) t += ' ';
+      t.append(z.data() + i, ende - i);
+      i = ende;
     }
     if (!t.empty()) return t;
   }
   const std::size_t t = pfad.find_last_of(pfad_trenner());
-  const auto name = zeilen_winansi(t == std::string::npos ? pfad : pfad.substr(t + 1));
-  return name.empty() ? std::string() : name.front();
+  // The lines view the name's bytes: it stays while they are read.
+  const std::string name = t == std::string::npos ? pfad : pfad.substr(t + 1);
+  textzeilen z;
+  zeilen_winansi(name, z);
+  return z.zeilen.empty() ? std::string() : std::string(z.zeilen.front());
 }
 
 const char* grund(gelesen g) {
@@ -44,22 +54,31 @@ const char* grund(gelesen g) {
   }
 }
 
-// One file; whether its PDF is in place. `inhalt` and `pdf` hold the
-// file's and the PDF's bytes; their room serves the next file again.
-bool umwandeln(const std::string& pfad, const seitenmass& m, std::string& inhalt,
-               std::string& pdf) {
+// The room of a run, used again from one file to the next: the file's
+// bytes, its lines, the lines as printed, and the PDF's bytes.
+struct puffer {
+  std::string inhalt;
+  textzeilen zeilen;
+  druckzeilen gesetzt;
+  std::string pdf;
+};
+
+// One file; whether its PDF is in place.
+bool umwandeln(const std::string& pfad, const seitenmass& m, puffer& b) {
   const std::string ziel = pdf_pfad(pfad, pfad_trenner());
   if (ziel.empty()) {
     meldung(pfad + ": ist schon ein PDF");
     return false;
   }
-  if (const gelesen g = datei_lesen(pfad, inhalt); g != gelesen::ja) {
+  if (const gelesen g = datei_lesen(pfad, b.inhalt); g != gelesen::ja) {
     meldung(pfad + ": " + grund(g));
     return false;
   }
-  const std::vector<std::string> zeilen = zeilen_winansi(inhalt);
-  const int seiten = pdf_datei(setzen(zeilen, m), m, titel(zeilen, pfad), pdf);
-  if (!replace_whole(host_replace(), ziel, pdf)) {
+  zeilen_winansi(b.inhalt, b.zeilen);
+  setzen(b.zeilen.zeilen, m, b.gesetzt);
+  const int seiten =
+      pdf_datei(b.gesetzt, m, titel(b.zeilen.zeilen, pfad), b.pdf, b.zeilen.klammern);
+  if (!replace_whole(host_replace(), ziel, b.pdf)) {
     meldung(ziel + ": läßt sich nicht speichern (eine ältere Datei bleibt, wie sie war)");
     return false;
   }
@@ -94,7 +113,7 @@ int tepa_pdf(const std::vector<std::string>& argumente) {
   }
   const seitenmass m = a4(quer);
   bool alle = true;
-  std::string inhalt, pdf;
-  for (const std::string& d : dateien) alle = umwandeln(d, m, inhalt, pdf) && alle;
+  puffer b;
+  for (const std::string& d : dateien) alle = umwandeln(d, m, b) && alle;
   return alle ? 0 : 1;
 }

@@ -28,10 +28,12 @@ std::string_view pfad_trenner();
 // The program's arguments, without its own name.
 std::vector<std::string> argumente(int argc, char** argv);
 
-// A line on standard output, or on standard error.
+// A line on standard output, or on standard error. Where the host gathers
+// standard output, it is out at the end of the run.
 void ausgabe(std::string_view zeile);
 void meldung(std::string_view zeile);
 
-// The end of a run: where the program's window closes with it, the user
-// first reads what it says and presses a key.
+// The end of a run: what standard output still holds goes out, and where
+// the program's window closes with it, the user first reads what it says
+// and presses a key.
 void ende_abwarten();

@@ -3,7 +3,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "pdf/satz.h"
 
@@ -11,6 +10,8 @@
 // (whose room is used again); no line gives one empty page. `titel`
 // (WinAnsiEncoding) is the document's title. The file holds no date or
 // other trace of when or where it was made, so the same lines always give
-// the same bytes. Returns the number of pages.
-int pdf_datei(const std::vector<druckzeile>& zeilen, const seitenmass& m, std::string_view titel,
-              std::string& out);
+// the same bytes. Pages that show the same lines share one content stream.
+// With `klammern` false no run holds ( ) or \\ (textzeilen tells), and the
+// runs are not searched for them. Returns the number of pages.
+int pdf_datei(const druckzeilen& zeilen, const seitenmass& m, std::string_view titel,
+              std::string& out, bool klammern = true);

@@ -5,7 +5,8 @@
 // point (1/72 inch), so that both hosts compute the same numbers.
 #pragma once
 
-#include <string>
+#include <cstddef>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -36,12 +37,24 @@ struct stueck {
   std::string_view text;
 };
 
-// One line on a page: its runs, none when it is empty.
-using druckzeile = std::vector<stueck>;
+// The lines as printed, one after the other: the runs of every line in one
+// row, and where each line's runs end. The room serves the next file again.
+struct druckzeilen {
+  std::vector<stueck> stuecke;
+  std::vector<std::size_t> ende;  // line k's runs end before stuecke[ende[k]]
 
-// The lines as printed, in order: a line wider than the text width becomes
-// several, broken after the last blank or tab before the word that does not
-// fit, or, with none in the line, before the first character that does not
-// fit. Blanks never break a line: at the margin they hang beyond it. The
-// lines are WinAnsiEncoding text as zeilen_winansi gives it.
-std::vector<druckzeile> setzen(const std::vector<std::string>& zeilen, const seitenmass& m);
+  std::size_t size() const { return ende.size(); }
+  bool empty() const { return ende.empty(); }
+  // The runs of line k, none when it is empty.
+  std::span<const stueck> operator[](std::size_t k) const {
+    const std::size_t von = k == 0 ? 0 : ende[k - 1];
+    return std::span<const stueck>(stuecke).subspan(von, ende[k] - von);
+  }
+};
+
+// The lines as printed, in order, into `gesetzt`: a line wider than the text
+// width becomes several, broken after the last blank or tab before the word
+// that does not fit, or, with none in the line, before the first character
+// that does not fit. Blanks never break a line: at the margin they hang
+// beyond it. The lines are WinAnsiEncoding text as zeilen_winansi gives it.
+void setzen(const std::vector<std::string_view>& zeilen, const seitenmass& m, druckzeilen& gesetzt);

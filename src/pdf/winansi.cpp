@@ -1,9 +1,14 @@
 #include "pdf/winansi.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -58,10 +63,29 @@ std::size_t utf8_folge(std::string_view s, std::size_t i, char32_t& c) {
 
 bool schlicht(unsigned char b) { return b >= 0x20 && b < 0x7F; }
 
-// The end of the run of printable ASCII from s[i], eight bytes at a time:
-// a word holds only such bytes when none has its top bit, none lies below
-// 0x20 and none is 0x7F.
-std::size_t schlicht_bis(std::string_view s, std::size_t i) {
+// The end of the run of printable ASCII from s[i]; `klammern` becomes true
+// where the bytes looked at hold ( ) or \\ (some beyond the run may count).
+std::size_t schlicht_bis(std::string_view s, std::size_t i, bool& klammern) {
+#if defined(__SSE2__)
+  // Sixteen bytes at a time; compared as signed, the bytes from 0x80 on lie
+  // below 0x20 too.
+  const __m128i leer = _mm_set1_epi8(0x20), del = _mm_set1_epi8(0x7F);
+  const __m128i auf = _mm_set1_epi8('('), zu = _mm_set1_epi8(')'), rueck = _mm_set1_epi8('\\');
+  for (; i + 16 <= s.size(); i += 16) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i));
+    const __m128i sonder = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b, auf), _mm_cmpeq_epi8(b, zu)),
+                                        _mm_cmpeq_epi8(b, rueck));
+    klammern = klammern || _mm_movemask_epi8(sonder) != 0;
+    const int anders =
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmplt_epi8(b, leer), _mm_cmpeq_epi8(b, del)));
+    if (anders != 0)
+      return i + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(anders)));
+  }
+#else
+  // Eight bytes at a time: a word holds only such bytes when none has its
+  // top bit, none lies below 0x20 and none is 0x7F. Whether ( ) or \\ occur
+  // is not looked for: they may.
+  klammern = true;
   constexpr std::uint64_t eins = 0x0101010101010101, hoch = 0x8080808080808080;
   while (i + 8 <= s.size()) {
     std::uint64_t w;
@@ -71,21 +95,24 @@ std::size_t schlicht_bis(std::string_view s, std::size_t i) {
     if (((w | unter_20 | ((del - eins) & ~del)) & hoch) != 0) break;
     i += 8;
   }
-  while (i < s.size() && schlicht(static_cast<unsigned char>(s[i]))) i++;
+#endif
+  for (; i < s.size() && schlicht(static_cast<unsigned char>(s[i])); i++)
+    klammern = klammern || s[i] == '(' || s[i] == ')' || s[i] == '\\';
   return i;
 }
 
-// One line, without its end, in the encoding.
-std::string zeile(std::string_view s) {
-  std::string z;
-  z.reserve(s.size());
-  for (std::size_t i = 0; i < s.size();) {
-    // Printable ASCII, by far the most of a month file, as it is.
-    const std::size_t j = schlicht_bis(s, i);
+bool zeilenende(char c) { return c == '\r' || c == '\n'; }
+
+// The rest of a line from s[i] on, converted, onto `z`; where the line ends.
+std::size_t umsetzen(std::string_view s, std::size_t i, std::string& z, bool& klammern) {
+  while (i < s.size()) {
+    // Printable ASCII as it is.
+    const std::size_t j = schlicht_bis(s, i, klammern);
     z.append(s.data() + i, j - i);
     if ((i = j) == s.size()) break;
     const unsigned char b = static_cast<unsigned char>(s[i]);
     if (b < 0x80) {
+      if (zeilenende(static_cast<char>(b))) break;
       z += b == '\t' ? '\t' : ' ';
       i++;
       continue;
@@ -100,33 +127,37 @@ std::string zeile(std::string_view s) {
     z += leer ? ' ' : static_cast<char>(b);
     i++;
   }
-  return z;
+  return i;
 }
 
 }  // namespace
 
-std::vector<std::string> zeilen_winansi(std::string_view datei) {
+void zeilen_winansi(std::string_view datei, textzeilen& z) {
   if (datei.substr(0, 3) == "\xEF\xBB\xBF") datei.remove_prefix(3);
-  // The next CR and the next LF from `ab`, the file's end for none.
-  const auto finde = [&](char c, std::size_t ab) {
-    if (ab >= datei.size()) return datei.size();
-    const void* p = std::memchr(datei.data() + ab, c, datei.size() - ab);
-    return p ? static_cast<std::size_t>(static_cast<const char*>(p) - datei.data()) : datei.size();
-  };
-  std::vector<std::string> zeilen;
-  std::size_t anfang = 0, cr = 0, lf = 0;
-  bool erst = true;
+  z.zeilen.clear();
+  z.umgesetzt.clear();
+  z.klammern = false;
+  std::size_t anfang = 0;
   while (anfang < datei.size()) {
-    if (erst || cr < anfang) cr = finde('\r', anfang);
-    if (erst || lf < anfang) lf = finde('\n', anfang);
-    erst = false;
-    const std::size_t ende = std::min(cr, lf);
-    zeilen.push_back(zeile(datei.substr(anfang, ende - anfang)));
+    // A line of printable ASCII and tabs stays where it is.
+    std::size_t ende = schlicht_bis(datei, anfang, z.klammern);
+    while (ende < datei.size() && datei[ende] == '\t')
+      ende = schlicht_bis(datei, ende + 1, z.klammern);
+    if (ende == datei.size() || zeilenende(datei[ende])) {
+      z.zeilen.push_back(datei.substr(anfang, ende - anfang));
+    } else {
+      // Each byte read gives at most one byte converted: with this room the
+      // views into it stay valid while it fills.
+      if (z.umgesetzt.empty()) z.umgesetzt.reserve(datei.size());
+      const std::size_t von = z.umgesetzt.size();
+      z.umgesetzt.append(datei.data() + anfang, ende - anfang);
+      ende = umsetzen(datei, ende, z.umgesetzt, z.klammern);
+      z.zeilen.push_back(std::string_view(z.umgesetzt).substr(von));
+    }
     if (ende == datei.size()) break;
     anfang = ende + 1;
     if (datei[ende] == '\r' && anfang < datei.size() && datei[anfang] == '\n') anfang++;
   }
-  return zeilen;
 }
 
 char32_t winansi_unicode(unsigned char code) {

@@ -18,9 +18,7 @@ gelesen art(const struct stat& st) {
   return gelesen::ja;
 }
 
-void schreiben(int fd, std::string_view zeile) {
-  std::string s(zeile);
-  s += '\n';
+void schreiben(int fd, std::string_view s) {
   std::size_t weg = 0;
   while (weg < s.size()) {
     const ssize_t n = write(fd, s.data() + weg, s.size() - weg);
@@ -28,6 +26,21 @@ void schreiben(int fd, std::string_view zeile) {
     if (n <= 0) return;
     weg += static_cast<std::size_t>(n);
   }
+}
+
+void zeile_schreiben(int fd, std::string_view zeile) {
+  std::string s(zeile);
+  s += '\n';
+  schreiben(fd, s);
+}
+
+// Standard output not on a terminal gathers until the end of the run and
+// goes in one write, as the C library buffers it; on a terminal each line
+// shows at once.
+std::string gesammelt;
+bool sammeln() {
+  static const bool kein_terminal = isatty(1) == 0;
+  return kein_terminal;
 }
 
 }  // namespace
@@ -71,8 +84,18 @@ std::vector<std::string> argumente(int argc, char** argv) {
   return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
 }
 
-void ausgabe(std::string_view zeile) { schreiben(1, zeile); }
+void ausgabe(std::string_view zeile) {
+  if (!sammeln()) {
+    zeile_schreiben(1, zeile);
+    return;
+  }
+  gesammelt += zeile;
+  gesammelt += '\n';
+}
 
-void meldung(std::string_view zeile) { schreiben(2, zeile); }
+void meldung(std::string_view zeile) { zeile_schreiben(2, zeile); }
 
-void ende_abwarten() {}
+void ende_abwarten() {
+  schreiben(1, gesammelt);
+  gesammelt.clear();
+}
