@@ -348,6 +348,22 @@ TEST_F(PdfE2E, WithoutArgumentsEveryMonthFileOfTheFolderInNameOrder) {
   EXPECT_NE(leer.err.find("Keine Monatsdatei"), std::string::npos) << leer.err;
 }
 
+// A month file's name on a FIFO or a folder in the listed folder: it is
+// looked at before it is opened, so the run neither blocks nor reads it.
+TEST_F(PdfE2E, InTheFolderAMonthNameThatIsNoFileIsRefusedToo) {
+  schreiben(dir / "01_24.txt", slurp(fs::path(OHNE_FIXTURES) / "01_24_n90.txt"));
+  ASSERT_EQ(mkfifo((dir / "02_24.txt").c_str(), 0666), 0);
+  fs::create_directories(dir / "03_24.txt");
+  const lauf l = pdf_lauf(dir, "");
+  EXPECT_EQ(l.status, 1);
+  EXPECT_EQ(l.out, "01_24.pdf: 2 Seiten\n");
+  EXPECT_EQ(l.err,
+            "02_24.txt: ist keine gewöhnliche Datei (ein Gerät, eine FIFO oder ein Socket)\n"
+            "03_24.txt: ist ein Ordner, keine Datei\n");
+  EXPECT_FALSE(fs::exists(dir / "02_24.pdf"));
+  EXPECT_FALSE(fs::exists(dir / "03_24.pdf"));
+}
+
 TEST_F(PdfE2E, WhatIsNoFileIsRefusedWithItsNameAndTheOthersAreStillDone) {
   const std::string text = slurp(fs::path(OHNE_FIXTURES) / "01_24_n90.txt");
   schreiben(dir / "01_24.txt", text);

@@ -5,6 +5,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <set>
+#include <string>
 
 #include "pdf/ganz_lesen.h"
 #include "pdf/host.h"
@@ -17,6 +19,10 @@ gelesen art(const struct stat& st) {
   if (static_cast<unsigned long long>(st.st_size) > groesste_datei) return gelesen::zu_gross;
   return gelesen::ja;
 }
+
+// The names in the working folder that its listing showed as regular files
+// (not links to one: those are looked at before they are opened).
+std::set<std::string> gewoehnliche;
 
 void schreiben(int fd, std::string_view s) {
   std::size_t weg = 0;
@@ -48,11 +54,14 @@ bool sammeln() {
 gelesen datei_lesen(const std::string& pfad, std::string& inhalt) {
   inhalt.clear();
   // What stands there is known before the file is opened: a device could
-  // act on being opened.
+  // act on being opened. A name the folder's listing showed as a regular
+  // file is known already.
   struct stat st {};
-  if (stat(pfad.c_str(), &st) != 0)
-    return errno == ENOENT || errno == ENOTDIR ? gelesen::fehlt : gelesen::unlesbar;
-  if (const gelesen g = art(st); g != gelesen::ja) return g;
+  if (!gewoehnliche.contains(pfad)) {
+    if (stat(pfad.c_str(), &st) != 0)
+      return errno == ENOENT || errno == ENOTDIR ? gelesen::fehlt : gelesen::unlesbar;
+    if (const gelesen g = art(st); g != gelesen::ja) return g;
+  }
   // Without blocking, in case a FIFO took the file's place since.
   const int fd = open(pfad.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return errno == ENOENT ? gelesen::fehlt : gelesen::unlesbar;
@@ -73,7 +82,10 @@ std::vector<std::string> namen_im_ordner() {
   std::vector<std::string> namen;
   DIR* d = opendir(".");
   if (d == nullptr) return namen;
-  while (const dirent* e = readdir(d)) namen.emplace_back(e->d_name);
+  while (const dirent* e = readdir(d)) {
+    namen.emplace_back(e->d_name);
+    if (e->d_type == DT_REG) gewoehnliche.insert(namen.back());
+  }
   closedir(d);
   return namen;
 }
