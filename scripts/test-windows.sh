@@ -138,7 +138,12 @@ if [ -n "$pdf_dlls" ]; then
   exit 1
 fi
 linux_pdf="$(dirname "$linux_program")/tepa-pdf"
-[ -x "$linux_pdf" ] || cmake --build "$(dirname "$linux_program")" -j "$jobs" --target tepa-pdf >/dev/null
+# Built again where the Linux program lies in a build folder, so that the
+# comparison never runs against an older tepa-pdf left there.
+if [ -f "$(dirname "$linux_program")/CMakeCache.txt" ]; then
+  cmake --build "$(dirname "$linux_program")" -j "$jobs" --target tepa-pdf >/dev/null
+fi
+[ -x "$linux_pdf" ] || { echo "no Linux tepa-pdf beside $linux_program" >&2; exit 1; }
 for host in linux windows; do
   mkdir -p "$work/pdf/$host"
   cp "$ref"/n90_2024/*.txt "$ref"/n0_1901/*.txt "$ref"/n32767_2050/*.txt "$work/pdf/$host/"
