@@ -259,7 +259,8 @@ TEST_F(PdfE2E, PagesThatShowTheSameLinesShareOneStream) {
   // Pages of separator lines (S), of lines "Zeile 10" to "Zeile 54" (A) and
   // of lines as long from "Zeile 55" on (B): S S A B S A; then twenty pages
   // each of its own (E0 to E19), S, A and E19 again, among that many
-  // streams, and a last page.
+  // streams, and a last page of three lines that begins as the page before
+  // it does.
   const std::string s = std::string(97 * 45, '-') + "\r\n";
   std::string a, b, eigene, e19;
   for (int k = 10; k < 55; k++) a += "Zeile " + std::to_string(k) + "\r\n";
@@ -267,7 +268,8 @@ TEST_F(PdfE2E, PagesThatShowTheSameLinesShareOneStream) {
   for (int p = 0; p < 20; p++)
     for (int k = 0; k < 45; k++) eigene += "Seite " + std::to_string(p) + "\r\n";
   for (int k = 0; k < 45; k++) e19 += "Seite 19\r\n";
-  schreiben(dir / "geteilt.txt", s + s + a + b + s + a + eigene + s + a + e19 + "Ende");
+  schreiben(dir / "geteilt.txt",
+            s + s + a + b + s + a + eigene + s + a + e19 + "Seite 19\r\nSeite 19\r\nSeite 19");
   const lauf l = pdf_lauf(dir, "geteilt.txt");
   EXPECT_EQ(l.status, 0) << l.err;
   EXPECT_EQ(l.out, "geteilt.pdf: 30 Seiten\n");
@@ -285,7 +287,7 @@ TEST_F(PdfE2E, PagesThatShowTheSameLinesShareOneStream) {
     for (int p = 0; p < 20; p++) soll[{6 + p, k}] = "Seite " + std::to_string(p);
     soll[{28, k}] = "Seite 19";
   }
-  soll[{29, 0}] = "Ende";
+  for (int k = 0; k < 3; k++) soll[{29, k}] = "Seite 19";
   EXPECT_EQ(gedruckt(pdf, hoch), soll);
 }
 

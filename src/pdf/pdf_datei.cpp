@@ -259,7 +259,9 @@ int pdf_datei(const druckzeilen& zeilen, const seitenmass& m, std::string_view t
     const std::size_t von = p * je_seite, bis = std::min(zeilen.size(), von + je_seite);
     seite_nr[p] = nr++;
     bool neu = false;
-    if (p == 0 || !gleiche_seiten(zeilen, von - je_seite, von, bis - von)) {
+    // Only a whole page can be the page before it again: a shorter last
+    // page that begins as that one does still shows fewer lines.
+    if (p == 0 || bis - von < je_seite || !gleiche_seiten(zeilen, von - je_seite, von, je_seite)) {
       const std::size_t anfang = geschrieben.size();
       seite_inhalt(geschrieben, zeilen, von, bis, m, klammern);
       const std::string_view alle = geschrieben, inhalt = alle.substr(anfang);
