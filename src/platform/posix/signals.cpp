@@ -50,10 +50,8 @@ constexpr int other_signals[] = {SIGTSTP, SIGCONT, SIGWINCH};
 // goes on to tell so.
 constexpr int ignored_signals[] = {SIGPIPE, SIGXFSZ};
 
-// The handlers found at install, indexed by signal number, and which of them
-// were replaced.
+// Which signals this process has taken: they stay taken to its end.
 constexpr int max_sig = 65;
-struct sigaction old_action[max_sig];
 bool replaced[max_sig] = {};
 
 void wake() {
@@ -110,11 +108,12 @@ void install(int sig) {
   // own poll() is woken by the pipe and by EINTR, which poll() always gives.
   sa.sa_flags = SA_RESTART;
   // One call sets the handler and reads the one it replaces.
-  if (sigaction(sig, &sa, &old_action[sig]) != 0) return;
+  struct sigaction found {};
+  if (sigaction(sig, &sa, &found) != 0) return;
   // A signal the parent made us ignore (nohup, a background job of a
   // non-interactive shell) stays ignored: put back at once, rare.
-  if (old_action[sig].sa_handler == SIG_IGN) {
-    sigaction(sig, &old_action[sig], nullptr);
+  if (found.sa_handler == SIG_IGN) {
+    sigaction(sig, &found, nullptr);
     return;
   }
   replaced[sig] = true;
@@ -139,7 +138,7 @@ void signals_install() {
   ign.sa_handler = SIG_IGN;
   sigemptyset(&ign.sa_mask);
   for (int sig : ignored_signals) {
-    if (!replaced[sig] && sigaction(sig, &ign, &old_action[sig]) == 0) replaced[sig] = true;
+    if (!replaced[sig] && sigaction(sig, &ign, nullptr) == 0) replaced[sig] = true;
   }
 }
 
