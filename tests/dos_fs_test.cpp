@@ -132,6 +132,34 @@ TEST_F(DosFs, HandedOutPlacesNameExactlyTheirTwin) {
   }
 }
 
+// Lookups one after another, as the program makes them, each name exactly
+// what its own text says: a name in one twin does not carry over to the
+// other, nor to a folder below it or to the place itself.
+TEST_F(DosFs, LookupsInAHandedOutPlaceOneAfterAnother) {
+  for (const char* d : {"Kal/sub", "kal/sub"}) fs::create_directories(root + "/" + d);
+  ASSERT_EQ(chdir((root + "/kal").c_str()), 0);
+  host_dos().current_dir('C');
+  setenv("PATH", (root + "/Kal").c_str(), 1);
+  host_dos().path_variable();
+  struct row {
+    std::string asked;  // below `dos`
+    std::string host;   // below `root`
+  };
+  const std::vector<row> rows = {
+      {"\\KAL\\01_24.TXT", "/kal/01_24.TXT"},
+      {"\\.\\KAL\\01_24.TXT", "/Kal/01_24.TXT"},
+      {"\\KAL\\02_24.TXT", "/kal/02_24.TXT"},
+      {"\\KAL\\..", ""},
+      {"\\KAL\\SUB\\", "/kal/sub"},
+      {"\\KAL\\SUB\\F.TXT", "/kal/sub/F.TXT"},
+      {"\\KAL\\", "/kal"},
+      {"\\KAL\\.", "/kal"},
+      {"\\.\\KAL\\SUB\\F.TXT", "/Kal/sub/F.TXT"},
+      {"\\.\\KAL\\03_24.TXT", "/Kal/03_24.TXT"},
+  };
+  for (const row& r : rows) EXPECT_EQ(host_path(dos + r.asked), root + r.host) << r.asked;
+}
+
 // A directory handed out is listed once; what the program creates there
 // under the name the view gave is known from then on, in any case, and an
 // entry removed since the listing no longer counts.

@@ -1,5 +1,6 @@
 #include "platform/cp437.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -95,19 +96,32 @@ int cp437_from_unicode(char32_t u) {
 std::string cp437_stream_text(std::string_view text) {
   std::string out;
   out.reserve(text.size() + text.size() / 8);
-  for (char c : text) {
-    auto b = static_cast<unsigned char>(c);
+  std::size_t from = 0;  // the run of bytes that go out as they are
+  for (std::size_t k = 0; k < text.size(); k++) {
+    const auto b = static_cast<unsigned char>(text[k]);
+    if (b != '\n' && b < 0x80) continue;
+    out.append(text, from, k - from);
+    from = k + 1;
     if (b == '\n')
       out += "\r\n";
-    else if (b >= 0x80)
-      out += cp437_glyph(b);
     else
-      out += c;
+      out += cp437_glyph(b);
   }
+  out.append(text, from);
   return out;
 }
 
+namespace {
+
+bool all_ascii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+}  // namespace
+
 std::string cp437_from_utf8_name(std::string_view name) {
+  if (all_ascii(name)) return std::string(name);
   std::string out;
   for (std::size_t k = 0; k < name.size();) {
     const auto lead = static_cast<unsigned char>(name[k]);
@@ -133,6 +147,7 @@ std::string cp437_from_utf8_name(std::string_view name) {
 }
 
 std::string cp437_to_utf8(std::string_view text) {
+  if (all_ascii(text)) return std::string(text);
   std::string out;
   out.reserve(text.size());
   for (char c : text) {

@@ -48,8 +48,14 @@ std::vector<std::string> components(std::string_view path) {
 }
 
 std::string join(const std::vector<std::string>& parts) {
+  std::size_t size = 0;
+  for (const std::string& part : parts) size += 1 + part.size();
   std::string path;
-  for (const std::string& part : parts) path += "/" + part;
+  path.reserve(size);
+  for (const std::string& part : parts) {
+    path += '/';
+    path += part;
+  }
   return path.empty() ? "/" : path;
 }
 
@@ -89,6 +95,16 @@ struct given_place {
 
 // Most recently handed out first; PATH entries in their order.
 std::vector<given_place> given_places;
+
+// The last DOS directory text that host_path found to be exactly a place
+// handed out, and that place's host directory. What such a text names
+// follows from the places alone, so it holds until they change; the
+// program asks for all its month files in its one folder.
+struct place_text {
+  std::string dos;  // up to and with the last separator
+  std::string host;
+};
+place_text last_place;
 
 std::vector<std::string> dos_components(const std::vector<std::string>& host_parts) {
   std::vector<std::string> dos;
@@ -130,6 +146,7 @@ void keep_apart(given_place& place, std::string& dos_text, const std::vector<giv
 // Keeps the places just handed out in front of the older ones; an older one
 // of the same spelling goes.
 void remember(std::vector<given_place> places) {
+  last_place = {};
   std::erase_if(given_places, [&](const given_place& old) {
     return std::any_of(places.begin(), places.end(),
                        [&](const given_place& p) { return p.dos == old.dos; });
@@ -200,7 +217,6 @@ bool exists(const std::string& host) {
 // order, else the name as given (a file still to be created).
 std::string find_entry(const std::string& dir, const std::string& name) {
   const std::string prefix = dir == "/" ? dir : dir + "/";
-  const std::string utf8 = cp437_to_utf8(name);
 
   if (in_given_place(dir)) {
     auto cached = listings.find(dir);
@@ -208,7 +224,10 @@ std::string find_entry(const std::string& dir, const std::string& name) {
     const bool fresh = cached == listings.end();
     if (fresh) {
       DIR* d = opendir(dir.c_str());
-      if (d == nullptr) return utf8 != name && exists(prefix + utf8) ? utf8 : name;
+      if (d == nullptr) {
+        const std::string utf8 = cp437_to_utf8(name);
+        return utf8 != name && exists(prefix + utf8) ? utf8 : name;
+      }
       cached = listings.emplace(dir, read_dir(d)).first;
     }
     listing& names = cached->second;
@@ -219,6 +238,7 @@ std::string find_entry(const std::string& dir, const std::string& name) {
       return at != names.end() && at->first == n ? at : names.end();
     };
     if (has(name) != names.end()) return name;
+    const std::string utf8 = cp437_to_utf8(name);
     if (utf8 != name && has(utf8) != names.end()) return utf8;
     for (auto e = names.begin(); e != names.end();) {
       if (dos_same_name(e->first, name) || dos_same_name(e->second, name)) {
@@ -237,6 +257,7 @@ std::string find_entry(const std::string& dir, const std::string& name) {
   }
 
   if (exists(prefix + name)) return name;
+  const std::string utf8 = cp437_to_utf8(name);
   if (utf8 != name && exists(prefix + utf8)) return utf8;
   DIR* d = opendir(dir.c_str());
   if (d == nullptr) return name;
@@ -358,6 +379,17 @@ std::string host_path(const std::string& dos_path) {
     rest.remove_prefix(2);
   }
 
+  // A name in the folder last found to be a place handed out.
+  const std::size_t last_cut = rest.find_last_of("\\/");
+  if (!last_place.dos.empty() && last_cut != std::string_view::npos &&
+      rest.substr(0, last_cut + 1) == last_place.dos) {
+    const std::string_view name = rest.substr(last_cut + 1);
+    if (!name.empty() && name != "." && name != "..") {
+      const std::string& dir = last_place.host;
+      return (dir == "/" ? dir : dir + "/") + find_entry(dir, std::string(name));
+    }
+  }
+
   // A relative path starts from the working directory; an absolute one from
   // the place the view handed out that it begins with, if any, and otherwise
   // from the root.
@@ -371,6 +403,10 @@ std::string host_path(const std::string& dos_path) {
   } else if (const given_place* place = given_prefix(names)) {
     parts = components(place->host);
     from = place->dos.size();
+    // Exactly the place and one name in it: its text serves the next lookup.
+    if (from + 1 == names.size() && last_cut != std::string_view::npos &&
+        last_cut + 1 < rest.size())
+      last_place = {std::string(rest.substr(0, last_cut + 1)), join(parts)};
   }
   for (std::size_t k = from; k < names.size(); k++) {
     const std::string& name = names[k];
