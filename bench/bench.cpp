@@ -138,6 +138,18 @@ fs::path program_dir(const fs::path& work, const std::string& name, int depth) {
   return dir;
 }
 
+// A copy of the minimal writer in `dir`, where it writes: like the program,
+// it then starts from a file on the same file system, freshly copied, and
+// its folder holds as many entries as the program's (its own file and the
+// twelve month files). Both matter here: a file system in memory maps a
+// program's pages in one by one, and the cost of adding and removing a
+// name changes with the size of the folder.
+std::string writer_in(const fs::path& dir) {
+  const fs::path copy = dir / "schreiber";
+  fs::copy_file(OHNE_MINIMAL_WRITER, copy, fs::copy_options::overwrite_existing);
+  return copy.string();
+}
+
 // The program, the minimal writer (plain, and writing beside and renaming)
 // and cp in turn, `rounds` times; then the writers' files are checked byte
 // for byte against the program's.
@@ -156,18 +168,18 @@ void time_year(const fs::path& work, int dashes, int rounds) {
   std::vector<std::string> cp = {"cp"};
   for (const auto& f : month_files(prog_dir)) cp.push_back(f);
   cp.push_back(copy_dir.string());
-  const std::vector<std::string> writer = {OHNE_MINIMAL_WRITER, std::to_string(dashes), "2024",
+  const std::vector<std::string> writer = {writer_in(mini_dir), std::to_string(dashes), "2024",
                                            mini_dir.string()};
-  const std::vector<std::string> beside_writer = {OHNE_MINIMAL_WRITER, std::to_string(dashes),
+  const std::vector<std::string> beside_writer = {writer_in(beside_dir), std::to_string(dashes),
                                                   "2024", beside_dir.string(), "beside"};
   for (int r = 0; r < rounds; r++) {
     prog.push_back(run_timed({(prog_dir / "tepa.exe").string()}, prog_dir, input).ms);
-    mini.push_back(run_timed(writer, work, "").ms);
-    beside.push_back(run_timed(beside_writer, work, "").ms);
+    mini.push_back(run_timed(writer, mini_dir, "").ms);
+    beside.push_back(run_timed(beside_writer, beside_dir, "").ms);
     copy.push_back(run_timed(cp, work, "").ms);
   }
   prog_rss = run_timed({(prog_dir / "tepa.exe").string()}, prog_dir, input, true).max_rss_kb;
-  mini_rss = run_timed(writer, work, "", true).max_rss_kb;
+  mini_rss = run_timed(writer, mini_dir, "", true).max_rss_kb;
   std::uintmax_t bytes = 0, largest = 0;
   bool same = true;
   const auto mini_files = month_files(mini_dir);
