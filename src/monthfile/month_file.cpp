@@ -1,5 +1,7 @@
 #include "monthfile/month_file.h"
 
+#include <cstring>
+
 #include "calendar/calendar.h"
 #include "monthfile/fields.h"
 #include "monthfile/program_path.h"
@@ -21,20 +23,8 @@ void zw1() {
   if (gv.ges_zeile > 0) inhalt->append(static_cast<std::size_t>(gv.ges_zeile), '-');
 }
 
-// strncasecmp of the C locale, without the library's call and locale
-// lookup for each day: the difference of the first bytes that differ in
-// lower case, within n, or 0.
-int ohne_gross_klein(const char* a, const char* b, int n) {
-  const auto klein = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
-  for (int k = 0; k < n; k++) {
-    const int d = klein(static_cast<unsigned char>(a[k])) - klein(static_cast<unsigned char>(b[k]));
-    if (d != 0 || a[k] == '\0') return d;
-  }
-  return 0;
-}
-
 bool ist_sonntag(const char* feld) {
-  gv.ptr = static_cast<unsigned char>(ohne_gross_klein(feld, " Sonntag", 6));
+  gv.ptr = static_cast<unsigned char>(strncasecmp(feld, " Sonntag", 6));
   return gv.ptr == 0;
 }
 

@@ -96,18 +96,15 @@ int cp437_from_unicode(char32_t u) {
 std::string cp437_stream_text(std::string_view text) {
   std::string out;
   out.reserve(text.size() + text.size() / 8);
-  std::size_t from = 0;  // the run of bytes that go out as they are
-  for (std::size_t k = 0; k < text.size(); k++) {
-    const auto b = static_cast<unsigned char>(text[k]);
-    if (b != '\n' && b < 0x80) continue;
-    out.append(text, from, k - from);
-    from = k + 1;
+  for (char c : text) {
+    auto b = static_cast<unsigned char>(c);
     if (b == '\n')
       out += "\r\n";
-    else
+    else if (b >= 0x80)
       out += cp437_glyph(b);
+    else
+      out += c;
   }
-  out.append(text, from);
   return out;
 }
 
