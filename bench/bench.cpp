@@ -29,9 +29,9 @@
 
 #include "ohne/globals.h"
 #include "ohne/ohne.h"
-#include "platform/cp437.h"
-#include "platform/renderer.h"
 #include "screen/console.h"
+#include "text/cp437.h"
+#include "text/renderer.h"
 
 namespace fs = std::filesystem;
 using clock_type = std::chrono::steady_clock;

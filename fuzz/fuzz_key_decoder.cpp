@@ -10,8 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/key_decoder.h"
-#include "platform/scan_codes.h"
+#include "text/key_decoder.h"
+#include "text/scan_codes.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "pdf/pdf_datei.h"
-#include "pdf/satz.h"
+#include "pdf/layout.h"
+#include "pdf/pdf_writer.h"
 #include "pdf/times_roman.h"
 #include "pdf/winansi.h"
 

@@ -16,10 +16,10 @@
 #include <string_view>
 #include <vector>
 
+#include "host/dos_fs.h"
 #include "monthfile/program_path.h"
 #include "ohne/globals.h"
-#include "platform/dos_fs.h"
-#include "platform/dos_names.h"
+#include "text/dos_names.h"
 
 namespace {
 

@@ -22,7 +22,7 @@ install_missing() {
   $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-install_missing cmake g++ make pkg-config libgtest-dev libvterm-dev clang strace util-linux "$@"
+install_missing cmake g++ make pkg-config python3 libgtest-dev libvterm-dev clang strace util-linux "$@"
 # The PDF program's tests read its files back with the system's PDF tools
 # and its compression with zlib.
 install_missing poppler-utils qpdf zlib1g-dev

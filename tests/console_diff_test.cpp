@@ -1,4 +1,4 @@
-#include "platform/console_diff.h"
+#include "text/console_diff.h"
 
 #include <gtest/gtest.h>
 

@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "monthfile/replace.h"
-#include "platform/dos_fs.h"
-#include "platform/posix/dos_host.h"
+#include "host/dos_fs.h"
+#include "host/posix/dos_host.h"
+#include "host/replace.h"
 #include "support/files.h"
 
 namespace fs = std::filesystem;

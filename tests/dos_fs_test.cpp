@@ -1,4 +1,4 @@
-#include "platform/dos_fs.h"
+#include "host/dos_fs.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "host/posix/dos_host.h"
 #include "monthfile/program_path.h"
 #include "ohne/globals.h"
-#include "platform/posix/dos_host.h"
 #include "support/files.h"
 #include "support/month_facts.h"
 

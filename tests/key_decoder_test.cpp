@@ -1,4 +1,4 @@
-#include "platform/key_decoder.h"
+#include "text/key_decoder.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/scan_codes.h"
+#include "text/scan_codes.h"
 
 namespace {
 

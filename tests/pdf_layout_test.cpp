@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "pdf/namen.h"
-#include "pdf/pdf_datei.h"
-#include "pdf/satz.h"
+#include "pdf/layout.h"
+#include "pdf/month_names.h"
+#include "pdf/pdf_writer.h"
 #include "pdf/times_roman.h"
 #include "pdf/winansi.h"
 

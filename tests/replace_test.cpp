@@ -1,7 +1,7 @@
 // The way a file is replaced, against a host of its own in memory that fails
 // any step on request: whatever fails, the old file is as it was and no
 // temporary file stays; what succeeds stands whole under the old name.
-#include "monthfile/replace.h"
+#include "host/replace.h"
 
 #include <gtest/gtest.h>
 

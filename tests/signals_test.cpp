@@ -2,7 +2,7 @@
 // signal is only recorded; once the session is closed the same signal ends
 // the process by itself, and a later session takes the signals again. Each
 // case runs in a child of its own, so the test process keeps its handlers.
-#include "platform/posix/signals.h"
+#include "host/posix/signals.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

@@ -1,7 +1,7 @@
 // The terminal session's policy against a fake of the host's primitives: the
 // calls it makes, in order, for each way a run can go.
 
-#include "platform/terminal_session.h"
+#include "host/terminal_session.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Console key events of the Windows build as DOS key bytes, from a table of
 // the events the console sends for each key.
 
-#include "platform/win_keys.h"
+#include "text/win_keys.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/dos_fs.h"
+#include "host/dos_fs.h"
 
 // Builds the whole text of the file for month m of ges_jahr into `out`.
 // Leaves ges_monat, ges_tag, sday and spalte as the last entry left them; for

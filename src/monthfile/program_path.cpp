@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "ohne/globals.h"
-#include "platform/dos_names.h"
+#include "text/dos_names.h"
 
 namespace {
 

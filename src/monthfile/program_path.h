@@ -2,7 +2,7 @@
 // found through the current directory and PATH as DOS finds programs.
 #pragma once
 
-#include "platform/dos_fs.h"
+#include "host/dos_fs.h"
 
 // Looks for the program file "tepa.exe" in the current directory of the
 // current drive, then in each PATH entry from left to right. `p` becomes the

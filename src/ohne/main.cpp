@@ -1,10 +1,10 @@
 // tepa.exe: writes the twelve month calendars of a year, without public
 // holidays, beside its own program file.
 
+#include "host/dos_fs.h"
+#include "host/program_end.h"
+#include "host/terminal.h"
 #include "ohne/ohne.h"
-#include "platform/dos_fs.h"
-#include "platform/program_end.h"
-#include "platform/terminal.h"
 #include "screen/console.h"
 
 int main() {

@@ -2,7 +2,7 @@
 // loop and the wait for ESC.
 #pragma once
 
-#include "platform/dos_fs.h"
+#include "host/dos_fs.h"
 
 // How a run ended, for the process's exit status.
 enum ohne_status {

@@ -1,8 +1,8 @@
 // tepa-pdf: makes each month file a PDF ready to print, two A4 pages a
 // month.
-#include "pdf/ablauf.h"
-#include "pdf/host.h"
-#include "platform/program_end.h"
+#include "host/pdf_host.h"
+#include "host/program_end.h"
+#include "pdf/run.h"
 
 int main(int argc, char** argv) {
   const int status = tepa_pdf(argumente(argc, argv));

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/screen_image.h"
+#include "text/screen_image.h"
 
 // The screen as shown (cells, cursor, bells), the output window and the
 // current attribute. Rows and columns count from 1, as on the DOS screen.

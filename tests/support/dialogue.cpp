@@ -9,12 +9,12 @@
 #include <cstring>
 #include <filesystem>
 
+#include "host/dos_fs.h"
 #include "ohne/globals.h"
 #include "ohne/ohne.h"
-#include "platform/cp437.h"
-#include "platform/dos_fs.h"
 #include "support/files.h"
 #include "support/month_facts.h"
+#include "text/cp437.h"
 
 namespace {
 

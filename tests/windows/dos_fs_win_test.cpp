@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "calendar/calendar.h"
+#include "host/dos_fs.h"
+#include "host/replace.h"
+#include "host/windows/wide_text.h"
+#include "host/windows/win_path.h"
 #include "monthfile/month_file.h"
 #include "monthfile/program_path.h"
-#include "monthfile/replace.h"
 #include "ohne/globals.h"
-#include "platform/dos_fs.h"
-#include "platform/windows/wide_text.h"
-#include "platform/windows/win_path.h"
 #include "support/files.h"
 #include "support/month_facts.h"
 #include "win_place.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/windows/win_path.h"
+#include "host/windows/win_path.h"
 #include "support/files.h"
 #include "win_place.h"
 #include "win_run.h"

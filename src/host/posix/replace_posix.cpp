@@ -1,0 +1,201 @@
+// The POSIX primitives under the shared way of replacing a file. Each does
+// one system call in the common case: what a new file gets (its bits from
+// the umask, its group from the folder) is known without asking, so the old
+// file's metadata costs a call only where it differs.
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <map>
+
+#include "host/replace.h"
+
+namespace {
+
+file_kind kind_of(mode_t mode) {
+  if (S_ISREG(mode)) return file_kind::regular;
+  if (S_ISLNK(mode)) return file_kind::link;
+  return file_kind::other;
+}
+
+class posix_replace final : public replace_host {
+ public:
+  // Who the process is and its umask are read once: the program changes
+  // neither while it runs.
+  posix_replace() : uid_(geteuid()), gid_(getegid()) {
+    const mode_t mask = umask(0);
+    umask(mask);
+    new_bits_ = 0666 & ~mask;
+  }
+
+  file_facts look(const std::string& path) override {
+    file_facts f;
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0) {
+      f.kind = errno == ENOENT ? file_kind::missing : file_kind::unknown;
+      return f;
+    }
+    f.kind = kind_of(info.st_mode);
+    if (f.kind == file_kind::link) {
+      // Every link on the way must be trusted, not only the first.
+      f.link_trusted = true;
+      std::string at = path;
+      for (int hops = 0; S_ISLNK(info.st_mode); hops++) {
+        if (hops == 40 || (info.st_uid != uid_ && info.st_uid != 0)) {
+          f.link_trusted = false;
+          return f;
+        }
+        char to[PATH_MAX];
+        const ssize_t n = readlink(at.c_str(), to, sizeof to);
+        if (n < 0 || n == sizeof to) return f;
+        const std::string next(to, static_cast<std::size_t>(n));
+        at = next[0] == '/' ? next : at.substr(0, at.rfind('/') + 1) + next;
+        if (lstat(at.c_str(), &info) != 0) {
+          f.target_kind = errno == ENOENT ? file_kind::missing : file_kind::unknown;
+          return f;
+        }
+      }
+      f.target_kind = kind_of(info.st_mode);
+      char resolved[PATH_MAX];
+      if (realpath(at.c_str(), resolved) == nullptr) {
+        f.target_kind = file_kind::unknown;
+        return f;
+      }
+      f.target = resolved;
+      at = f.target;
+      facts_of(info, at, f);
+      return f;
+    }
+    if (f.kind == file_kind::regular) facts_of(info, path, f);
+    return f;
+  }
+
+  const char* separators() override { return "/"; }
+
+  int create_exclusive(const std::string& path, bool& exists) override {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    exists = fd < 0 && errno == EEXIST;
+    if (fd >= 0) created_[fd] = group_of_new(path.substr(0, path.rfind('/') + 1));
+    return fd;
+  }
+
+  long long write_some(int handle, const char* data, std::size_t n) override {
+    for (;;) {
+      const ssize_t written = write(handle, data, n);
+      if (written >= 0 || errno != EINTR) return written;
+    }
+  }
+
+  bool sync(int handle) override { return fdatasync(handle) == 0; }
+
+  bool set_owner(int handle, std::int64_t owner, std::int64_t group) override {
+    const auto& group_now = created_[handle];
+    if ((owner < 0 || owner == uid_) && group == group_now) return true;
+    if (fchown(handle, owner < 0 ? static_cast<uid_t>(-1) : static_cast<uid_t>(owner),
+               static_cast<gid_t>(group)) != 0)
+      return false;
+    created_[handle] = static_cast<gid_t>(group);
+    return true;
+  }
+
+  bool set_bits(int handle, const file_facts& facts, bool old) override {
+    if (!old || (facts.bits & 07777) == new_bits_) return true;
+    return fchmod(handle, static_cast<mode_t>(facts.bits & 07777)) == 0;
+  }
+
+  // A process that dies leaves its file for the next run to remove.
+  bool make_permanent(int) override { return true; }
+
+  bool close(int handle) override {
+    created_.erase(handle);
+    return ::close(handle) == 0;
+  }
+
+  moved rename_over(const std::string& from, const std::string& to) override {
+    if (rename(from.c_str(), to.c_str()) == 0) return moved::done;
+    switch (errno) {
+      case EEXIST:
+      case EPERM:
+      case ENOTSUP:
+      case ENOSYS:
+        return moved::refused;
+      default:
+        return moved::failed;
+    }
+  }
+
+  bool rename_new(const std::string& from, const std::string& to) override {
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    // A file system without the flag: the name is one nothing else uses.
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    return rename(from.c_str(), to.c_str()) == 0;
+  }
+
+  bool remove(const std::string& path) override { return unlink(path.c_str()) == 0; }
+
+  std::vector<std::string> names_in(const std::string& folder) override {
+    std::vector<std::string> names;
+    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr) return names;
+    while (const dirent* e = readdir(dir)) names.emplace_back(e->d_name);
+    closedir(dir);
+    return names;
+  }
+
+  long process_id() override {
+    static const long pid = getpid();
+    return pid;
+  }
+
+  bool process_alive(long pid) override {
+    return pid > 0 && (kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+  }
+
+ private:
+  void facts_of(const struct stat& info, const std::string& path, file_facts& f) {
+    f.bits = info.st_mode & 07777;
+    f.owner = info.st_uid;
+    f.group = info.st_gid;
+    // The owner's write bit is the owner's whole answer: a file its owner
+    // made read-only stays as it is. Anyone else may have a group or an
+    // access list on their side, or be root, which the system weighs.
+    if (info.st_uid == uid_)
+      f.writable = (info.st_mode & S_IWUSR) != 0;
+    else
+      f.writable = faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+  }
+
+  // The group a new file in `folder` gets: the folder's own where it hands
+  // its group down, else the process's. The folder is asked once.
+  gid_t group_of_new(const std::string& folder) {
+    if (folder != folder_) {
+      folder_ = folder;
+      struct stat info {};
+      folder_gid_ =
+          stat(folder.empty() ? "." : folder.c_str(), &info) == 0 && (info.st_mode & S_ISGID) != 0
+              ? info.st_gid
+              : gid_;
+    }
+    return folder_gid_;
+  }
+
+  const uid_t uid_;
+  const gid_t gid_;
+  mode_t new_bits_ = 0644;
+  std::string folder_ = "\n";  // no folder has this name
+  gid_t folder_gid_ = 0;
+  std::map<int, gid_t> created_;  // the group each open new file has
+};
+
+}  // namespace
+
+replace_host& host_replace() {
+  static posix_replace host;
+  return host;
+}

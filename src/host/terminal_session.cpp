@@ -1,0 +1,189 @@
+#include "host/terminal_session.h"
+
+#include <cstdlib>
+
+namespace {
+
+// How often a process in the background looks whether it is in the
+// foreground again (the shell's fg also sends SIGCONT).
+constexpr int background_look_ms = 200;
+
+}  // namespace
+
+void terminal_session::start(const screen_image& shown, int escape_delay_ms, bool colour) {
+  if (started_) return;
+  started_ = true;
+  model_ = &shown;
+  escape_delay_ms_ = escape_delay_ms;
+  view_.colour = colour;
+  if (!host_.open()) end_input();
+  mirror_ = host_.mirrors_stdout();
+  read_size();
+  given_back_ = true;
+  if (host_.in_foreground()) {
+    host_.take_keyboard();
+    given_back_ = false;
+    if (host_.can_draw()) host_.clear();
+  } else {
+    // Started in the background: the terminal is taken once the shell puts
+    // the program in the foreground.
+    reclaim_ = true;
+  }
+}
+
+void terminal_session::present() {
+  if (!active()) return;
+  flush_plain();
+  act_on_events();
+  if (!host_.in_foreground()) return;
+  take_terminal();
+  draw();
+}
+
+void terminal_session::finish() {
+  if (!active()) return;
+  present();
+  finished_ = true;
+  if (!given_back_ && host_.in_foreground()) give_back();
+  host_.close();
+  // An ending that came while the terminal was being given back was only
+  // recorded; from here on the host's own defaults act by themselves.
+  if (const int ending = host_.events().ending) host_.end(ending);
+}
+
+int terminal_session::read_key() {
+  for (;;) {
+    // Drawn before every wait, and again after a resize or a resume.
+    if (active()) present();
+    if (!keys_.empty()) {
+      const int k = keys_.front();
+      keys_.pop_front();
+      return k;
+    }
+    if (decoder_.ready()) return decoder_.take();
+    if (input_ended_) return -1;
+
+    // In the background a terminal is not read (that would stop the
+    // process); only events and a return to the foreground are awaited.
+    const bool read = host_.may_read_input();
+    const int wait_ms = !read ? background_look_ms : decoder_.waiting() ? escape_delay_ms_ : -1;
+    const host_input in = host_.wait_input(read, wait_ms);
+    switch (in.what) {
+      case host_input::kind::byte:
+        decoder_.add(in.byte);
+        break;
+      case host_input::kind::keys:
+        for (const char b : in.keys) keys_.push_back(static_cast<unsigned char>(b));
+        break;
+      case host_input::kind::timeout:
+        if (read) decoder_.timeout();
+        break;
+      case host_input::kind::woken:
+        break;
+      case host_input::kind::ended:
+        end_input();
+        break;
+    }
+  }
+}
+
+void terminal_session::plain_out(std::string_view bytes) {
+  plain_ += bytes;
+  // Before the terminal is taken, or after it is given back, nothing waits
+  // for a key that would write it.
+  if (!active()) flush_plain();
+}
+
+// Writes the plain output gathered since the last wait: a whole screen's
+// texts in one write, and nobody waits for them before the program waits
+// for a key or ends.
+void terminal_session::flush_plain() {
+  if (plain_.empty()) return;
+  host_.write_plain(plain_);
+  plain_.clear();
+  if (mirror_) piped_ = true;
+}
+
+// Acts on the events recorded since the last look. An ending one comes
+// first, also when it arrived while the process was stopped.
+void terminal_session::act_on_events() {
+  const terminal_events e = host_.events();
+  if (e.ending) end_by(e.ending, true);
+  if (e.stop) {
+    if (!given_back_ && host_.in_foreground()) give_back();
+    host_.stop();
+    // Continued: a `kill` sends its signal first and then SIGCONT, which
+    // ends the program without touching the terminal again.
+    if (const int ending = host_.events().ending) end_by(ending, false);
+    reclaim_ = true;
+  }
+  // Stopped and continued from outside: the shell may have reset the modes.
+  if (e.resume) reclaim_ = true;
+  if (e.resize) {
+    read_size();
+    shown_.reset();
+  }
+}
+
+// Ends the program by a recorded ending: the screen that is due drawn
+// first, when asked, and the terminal given back, unless it is already or
+// the process is in the background, where it must not touch it.
+void terminal_session::end_by(int ending, bool draw_first) {
+  flush_plain();
+  finished_ = true;
+  if (!given_back_ && host_.in_foreground()) {
+    if (draw_first && !reclaim_) draw();
+    give_back();
+  }
+  host_.close();
+  host_.end(ending);
+  // Not reached; GCC does not count a virtual [[noreturn]] call as the end.
+  std::abort();
+}
+
+// Gives the terminal back: colours reset, cursor shown at the model's
+// cursor, then the modes as found.
+void terminal_session::give_back() {
+  if (host_.can_draw()) host_.restore(*model_, view_);
+  host_.release_keyboard();
+  given_back_ = true;
+}
+
+// Takes the terminal again after a stop or a start in the background: raw
+// mode, the size, and the whole screen to be drawn.
+void terminal_session::take_terminal() {
+  if (!reclaim_) return;
+  reclaim_ = false;
+  host_.take_keyboard();
+  read_size();
+  shown_.reset();
+}
+
+void terminal_session::read_size() {
+  const view_area z = host_.size();
+  view_.rows = z.rows;
+  view_.cols = z.cols;
+}
+
+void terminal_session::draw() {
+  if (!host_.can_draw()) return;
+  if (piped_) {
+    // The pipe's reader wrote the texts onto the terminal where it stood:
+    // everything is painted over its copy.
+    host_.let_pipe_drain();
+    piped_ = false;
+    shown_.reset();
+  }
+  if (follow_cursor(view_, *model_)) shown_.reset();
+  given_back_ = false;
+  const int bells =
+      model_->bells >= bells_sounded_ ? model_->bells - bells_sounded_ : model_->bells;
+  host_.draw(shown_ ? &*shown_ : nullptr, *model_, view_, bells);
+  shown_ = *model_;
+  bells_sounded_ = model_->bells;
+}
+
+void terminal_session::end_input() {
+  input_ended_ = true;
+  decoder_.finish();
+}

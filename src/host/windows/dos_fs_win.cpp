@@ -1,0 +1,118 @@
+// Windows seen as the DOS machine it descends from: its drives and their
+// current directories, its PATH as it is, existence and letter case left to
+// the system. Text crosses as UTF-16 and is CP437 on the program's side.
+#include <windows.h>
+
+#include <string>
+
+#include "host/dos_fs.h"
+#include "host/windows/month_files_win.h"
+#include "host/windows/wide_text.h"
+#include "host/windows/win_path.h"
+
+namespace {
+
+char upper(wchar_t ch) {
+  return ch >= L'a' && ch <= L'z' ? static_cast<char>(ch - L'a' + 'A') : static_cast<char>(ch);
+}
+
+bool is_letter(wchar_t ch) { return (ch >= L'A' && ch <= L'Z') || (ch >= L'a' && ch <= L'z'); }
+
+// A variable of the process environment into `value`; false when it is not
+// set.
+bool environment(const wchar_t* name, std::wstring& value) {
+  // A variable set to nothing also gives 0, without an error of its own.
+  SetLastError(ERROR_SUCCESS);
+  const DWORD need = GetEnvironmentVariableW(name, nullptr, 0);
+  if (need == 0) {
+    value.clear();
+    return GetLastError() != ERROR_ENVVAR_NOT_FOUND;
+  }
+  value.assign(need, L'\0');
+  const DWORD got = GetEnvironmentVariableW(name, value.data(), need);
+  value.resize(got < need ? got : 0);
+  return true;
+}
+
+class windows_view final : public dos_view {
+ public:
+  // The working directory's drive. A working directory on a network share
+  // (\\server\share) has none; the system drive stands in for it then.
+  char current_drive() const override {
+    const std::wstring cwd = full_path(L".");
+    if (cwd.size() >= 2 && cwd[1] == L':' && is_letter(cwd[0])) return upper(cwd[0]);
+    std::wstring system;
+    if (environment(L"SystemDrive", system) && system.size() >= 2 && is_letter(system[0]))
+      return upper(system[0]);
+    return 'C';
+  }
+
+  // The system keeps a current directory per drive; the full path of the
+  // bare drive "D:" is that directory.
+  std::string current_dir(char drive) const override {
+    const wchar_t spec[3] = {static_cast<wchar_t>(static_cast<unsigned char>(drive)), L':', 0};
+    if (!is_letter(spec[0])) return "";
+    std::string dir = dos_spelling(full_path(spec));
+    // "D:\dir\sub" without the drive and the root's backslash.
+    if (dir.size() < 3 || dir[1] != ':' || dir[2] != '\\') return "";
+    dir.erase(0, 3);
+    while (!dir.empty() && dir.back() == '\\') dir.pop_back();
+    return dir;
+  }
+
+  // Asked of the attributes, not of a directory search: wildcards in a name
+  // match nothing. The full path goes in its unlimited form, so that a folder
+  // deeper than the usual 260 characters is found too.
+  bool find_first(const std::string& path) const override {
+    if (path.find_first_of("*?") != std::string::npos) return false;
+    const std::wstring full = full_path(wide_from_cp437(path));
+    return !full.empty() && GetFileAttributesW(unlimited(full).c_str()) != INVALID_FILE_ATTRIBUTES;
+  }
+
+  // PATH as the system has it. An entry in double quotes ("C:\Program
+  // Files\Kal", which the system accepts) is used without them; one that
+  // holds a ';' within its quotes cannot be written in a DOS PATH and is left
+  // out. Only an entry with characters CP437 lacks is spelt differently, in
+  // its short form.
+  std::string path_variable() const override {
+    std::wstring path;
+    if (!environment(L"PATH", path)) return "";
+    std::string dos;
+    bool first = true, quoted = false, has_semicolon = false;
+    std::wstring entry;
+    for (std::size_t k = 0; k <= path.size(); k++) {
+      const bool end = k == path.size();
+      const wchar_t ch = end ? L';' : path[k];
+      if (ch == L'"') {
+        quoted = !quoted;
+      } else if (ch == L';' && (!quoted || end)) {
+        if (!has_semicolon) {
+          if (!first) dos += ';';
+          dos += dos_spelling(entry);
+          first = false;
+        }
+        entry.clear();
+        has_semicolon = false;
+      } else {
+        has_semicolon = has_semicolon || ch == L';';
+        entry += ch;
+      }
+    }
+    return dos;
+  }
+
+  int open_file(const std::string& path) override { return win_month_open(path); }
+  bool write_file(int handle, const void* data, std::size_t n) override {
+    return win_month_write(handle, data, n);
+  }
+  bool close_file(int handle) override { return win_month_close(handle); }
+  void remove_file(int handle) override { win_month_discard(handle); }
+  void clear_leftovers(const std::string& dir) override { win_month_clear_leftovers(dir); }
+};
+
+}  // namespace
+
+dos_view& host_dos() {
+  static windows_view view;
+  return view;
+}
