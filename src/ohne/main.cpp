@@ -2,7 +2,6 @@
 // holidays, beside its own program file.
 
 #include "host/dos_fs.h"
-#include "host/program_end.h"
 #include "host/terminal.h"
 #include "ohne/ohne.h"
 #include "screen/console.h"
@@ -20,5 +19,5 @@ int main() {
   const int status = ohne_main(host_dos());
 
   terminal_finish();
-  program_end(status);
+  return status;
 }

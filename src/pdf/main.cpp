@@ -1,11 +1,10 @@
 // tepa-pdf: makes each month file a PDF ready to print, two A4 pages a
 // month.
 #include "host/pdf_host.h"
-#include "host/program_end.h"
 #include "pdf/run.h"
 
 int main(int argc, char** argv) {
   const int status = tepa_pdf(argumente(argc, argv));
   ende_abwarten();
-  program_end(status);
+  return status;
 }
