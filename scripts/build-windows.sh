@@ -5,10 +5,11 @@
 # Installs the cross compilers (and, with OHNE_TESTS=ON, wine for the tests)
 # when the machine lacks them.
 #   OHNE_TESTS   ON builds the tests as well (default OFF)
+#   OHNE_WINDOWS_BUILD  the build folder (default build/windows)
 #   extra arguments go to cmake's configure step
 set -euo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
-build="$src/build/windows"
+build=${OHNE_WINDOWS_BUILD:-$src/build/windows}
 tests=${OHNE_TESTS:-OFF}
 
 packages=(cmake make g++-mingw-w64-x86-64-posix python3)

@@ -11,6 +11,7 @@
 #   OHNE_LINUX_PROGRAM  the Linux build's tepa.exe to compare with (default:
 #                       a program-only Linux build of its own)
 #   OHNE_JOBS           parallel build and test jobs (default 4)
+#   OHNE_WINDOWS_BUILD  the Windows build folder (default build/windows)
 #   OHNE_LINUX_TESTS    the Linux build's ohne_windows_screens, the screens
 #                       on a pseudo-terminal (left out when unset)
 #   OHNE_RELEASE_PROGRAMS  a folder with a release's Windows programs: its
@@ -19,6 +20,8 @@
 set -euo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${OHNE_JOBS:-4}
+winbuild=${OHNE_WINDOWS_BUILD:-$src/build/windows}
+export OHNE_WINDOWS_BUILD=$winbuild
 wine=/usr/lib/wine/wine64
 no_aslr=(setarch "$(uname -m)" --addr-no-randomize)
 without_aslr() { "${no_aslr[@]}" "$@"; }
@@ -44,7 +47,7 @@ OHNE_TESTS=ON OHNE_JOBS=$jobs "$src/scripts/build-windows.sh" \
   "-DCMAKE_CROSSCOMPILING_EMULATOR=$(IFS=';'; echo "${no_aslr[*]};$wine")"
 
 # A console program for x86-64 that loads nothing but Windows' own DLLs.
-exe="$src/build/windows/tepa.exe"
+exe="$winbuild/tepa.exe"
 headers=$(x86_64-w64-mingw32-objdump -p "$exe")
 grep -q 'Magic.*PE32+' <<<"$headers" && grep -q 'Subsystem.*Windows CUI' <<<"$headers" || {
   echo "$exe is no 64-bit console program" >&2
@@ -61,10 +64,10 @@ fi
 linux_program=${OHNE_LINUX_PROGRAM:-}
 if [ -z "$linux_program" ]; then
   "$src/scripts/deps.sh"
-  cmake -S "$src" -B "$src/build/linux-reference" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  cmake -S "$src" -B "$winbuild-linux-reference" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DOHNE_TESTS=OFF >/dev/null
-  cmake --build "$src/build/linux-reference" -j "$jobs" --target tepa >/dev/null
-  linux_program="$src/build/linux-reference/tepa.exe"
+  cmake --build "$winbuild-linux-reference" -j "$jobs" --target tepa >/dev/null
+  linux_program="$winbuild-linux-reference/tepa.exe"
 fi
 
 # What the Linux build writes, one folder per separator length and year
@@ -95,7 +98,7 @@ without_aslr "$wine" wineboot -i >/dev/null 2>&1 </dev/null
 release_exe=""
 if [ -n "${OHNE_RELEASE_PROGRAMS:-}" ]; then
   mkdir -p "$work/release"
-  cp "$OHNE_RELEASE_PROGRAMS"/* "$src/build/windows/console_probe.exe" "$work/release/"
+  cp "$OHNE_RELEASE_PROGRAMS"/* "$winbuild/console_probe.exe" "$work/release/"
   release_exe="$work/release/tepa.exe"
 fi
 if [ -n "${OHNE_LINUX_TESTS:-}" ]; then
@@ -119,18 +122,18 @@ mkdir -p "$work/d"
 ln -sfn "$work/d" "$WINEPREFIX/dosdevices/d:"
 export OHNE_SECOND_DRIVE=D
 
-ctest --test-dir "$src/build/windows" --output-on-failure -j "$jobs"
+ctest --test-dir "$winbuild" --output-on-failure -j "$jobs"
 if [ -n "$release_exe" ]; then
   echo "the end-to-end tests of the release's $release_exe"
   OHNE_PROGRAM_FILE="Z:${release_exe//\//\\}" \
-    ctest --test-dir "$src/build/windows" --output-on-failure -j "$jobs" -R 'SameAsLinux|FoundThroughPath'
+    ctest --test-dir "$winbuild" --output-on-failure -j "$jobs" -R 'SameAsLinux|FoundThroughPath'
 fi
 
 # tepa-pdf.exe: a console program that loads only Windows' own DLLs and
 # whose PDFs are byte for byte the Linux build's: the month files of 2024 at
 # 90 dashes, 1901 at 0 and 2050 at 32767 found in its working folder, and a
 # file of notes (UTF-8, Windows-1252, a tab, long lines) laid out landscape.
-pdf_exe="$src/build/windows/tepa-pdf.exe"
+pdf_exe="$winbuild/tepa-pdf.exe"
 pdf_dlls=$(x86_64-w64-mingw32-objdump -p "$pdf_exe" | sed -n 's/^\tDLL Name: //p' |
   grep -viE '^(kernel32|msvcrt|user32|advapi32|ws2_32|shell32|ole32)\.dll$' || true)
 if [ -n "$pdf_dlls" ]; then
