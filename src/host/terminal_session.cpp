@@ -47,7 +47,8 @@ void terminal_session::finish() {
   if (!given_back_ && host_.in_foreground()) give_back();
   host_.close();
   // An ending that came while the terminal was being given back was only
-  // recorded; from here on the host's own defaults act by themselves.
+  // recorded, and ends the program now; from here on the handlers the
+  // program found act by themselves.
   if (const int ending = host_.events().ending) host_.end(ending);
 }
 

@@ -47,9 +47,11 @@ struct terminal_host {
   // signals or Ctrl events. Returns false when standard input is missing or
   // closed, which is the end of input.
   virtual bool open() = 0;
-  // Ends the handlers' hold (from here on a signal or Ctrl event acts as the
-  // host's default would) and gives back what open() changed beside the
-  // terminal's modes (a console's title).
+  // Puts back the handlers of signals or Ctrl events that open() found, so
+  // that from here on each acts as it did before the terminal was taken (an
+  // ending one at its default ends the program by itself), and gives back
+  // what open() changed beside the terminal's modes (a console's title). An
+  // ending recorded before stays recorded.
   virtual void close() = 0;
   // Ends the program by the recorded ending, as the host ends a program by
   // it (the signal raised again; Windows' Ctrl-C status).

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <iterator>
 
 namespace {
 
@@ -19,21 +20,17 @@ std::atomic<int> resize_req{0};
 int wake_read = -1;
 int wake_write = -1;
 
-// Set once the terminal is given back for good: from then on a signal does
-// what its default would, so one that comes on the way out still ends the
-// program by itself.
-std::atomic<bool> closed{false};
-
-// Every signal whose default action ends the process, apart from those that
-// report a fault of the program itself (SIGSEGV, SIGBUS, SIGFPE, SIGILL,
-// SIGABRT, SIGTRAP, SIGSYS: after one of those nothing may be trusted, and
-// their core dump must come from the faulting place) and SIGKILL. Each ends
-// the program as SIGTERM does: the terminal given back, the signal raised
-// again. The real-time signals, which end a process too, are left at their
-// default: no one sends them to a program of this kind, and taking them
-// would cost two system calls each on every run.
-constexpr int fatal_signals[] = {
-    SIGINT,    SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
+// The signals the handler takes while the terminal is held. First every
+// signal whose default action ends the process, apart from those that report
+// a fault of the program itself (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT,
+// SIGTRAP, SIGSYS: after one of those nothing may be trusted, and their core
+// dump must come from the faulting place) and SIGKILL. Each ends the program
+// as SIGTERM does: the terminal given back, the signal raised again. The
+// real-time signals, which end a process too, are left at their default: no
+// one sends them to a program of this kind. Then Ctrl-Z, the continue after a
+// stop and a new terminal size.
+constexpr int taken_signals[] = {
+    SIGINT,    SIGTERM, SIGHUP,   SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
 #ifdef SIGPOLL
     SIGPOLL,
 #endif
@@ -43,44 +40,33 @@ constexpr int fatal_signals[] = {
 #ifdef SIGSTKFLT
     SIGSTKFLT,
 #endif
+    SIGTSTP,   SIGCONT, SIGWINCH,
 };
-constexpr int other_signals[] = {SIGTSTP, SIGCONT, SIGWINCH};
-// Ignored while the program runs: a write into a closed pipe (SIGPIPE) or
-// past the file size limit (SIGXFSZ) then fails as a write, and the program
-// goes on to tell so.
+constexpr std::size_t taken_count = std::size(taken_signals);
+
+// For each of taken_signals: whether the handler holds it now, and the action
+// it had before, which signals_restore() puts back.
+bool taken[taken_count] = {};
+struct sigaction found_action[taken_count];
+
+// Ignored from the first install to the end of the process: a write into a
+// closed pipe (SIGPIPE) or past the file size limit (SIGXFSZ) then fails as
+// a write, and the program goes on to tell so.
 constexpr int ignored_signals[] = {SIGPIPE, SIGXFSZ};
 
-// Which signals this process has taken: they stay taken to its end.
-constexpr int max_sig = 65;
-bool replaced[max_sig] = {};
-
+// Makes the wake descriptor readable; a full pipe is already awake. Keeps
+// errno, as it runs inside the handler.
 void wake() {
   if (wake_write < 0) return;
-  int saved = errno;
+  const int saved = errno;
   char c = 0;
-  [[maybe_unused]] ssize_t n = write(wake_write, &c, 1);  // full pipe: already awake
+  [[maybe_unused]] ssize_t n = write(wake_write, &c, 1);
   errno = saved;
 }
 
-// What the signal's default does, from inside its handler: SIGCONT has
-// already continued the process and SIGWINCH asks for nothing; any other
-// gets its default action and comes again, acted on once the handler returns.
-void as_default(int sig) {
-  if (sig == SIGCONT || sig == SIGWINCH) return;
-  int saved = errno;
-  struct sigaction dfl {};
-  dfl.sa_handler = SIG_DFL;
-  sigemptyset(&dfl.sa_mask);
-  sigaction(sig, &dfl, nullptr);
-  raise(sig);
-  errno = saved;
-}
-
+// The handler of every taken signal: records it for the main flow and wakes
+// its poll(). Only lock-free atomics and write(), so it is safe at any point.
 void on_signal(int sig) {
-  if (closed.load()) {
-    as_default(sig);
-    return;
-  }
   switch (sig) {
     case SIGTSTP:
       suspend_req.store(1);
@@ -98,9 +84,11 @@ void on_signal(int sig) {
   wake();
 }
 
-void install(int sig) {
-  // Taken in an earlier session of this process and still ours.
-  if (replaced[sig]) return;
+// Takes the k-th of taken_signals, keeping the action it had. A signal the
+// parent made us ignore (nohup, a background job of a non-interactive shell)
+// is put back at once and stays ignored.
+void take(std::size_t k) {
+  if (taken[k]) return;
   struct sigaction sa {};
   sa.sa_handler = on_signal;
   sigemptyset(&sa.sa_mask);
@@ -108,23 +96,20 @@ void install(int sig) {
   // own poll() is woken by the pipe and by EINTR, which poll() always gives.
   sa.sa_flags = SA_RESTART;
   // One call sets the handler and reads the one it replaces.
-  struct sigaction found {};
-  if (sigaction(sig, &sa, &found) != 0) return;
-  // A signal the parent made us ignore (nohup, a background job of a
-  // non-interactive shell) stays ignored: put back at once, rare.
-  if (found.sa_handler == SIG_IGN) {
-    sigaction(sig, &found, nullptr);
+  if (sigaction(taken_signals[k], &sa, &found_action[k]) != 0) return;
+  if (found_action[k].sa_handler == SIG_IGN) {
+    sigaction(taken_signals[k], &found_action[k], nullptr);
     return;
   }
-  replaced[sig] = true;
+  taken[k] = true;
 }
 
-bool take(std::atomic<int>& flag) { return flag.exchange(0) != 0; }
+// Whether `flag` was set, clearing it.
+bool take_flag(std::atomic<int>& flag) { return flag.exchange(0) != 0; }
 
 }  // namespace
 
 void signals_install() {
-  closed.store(false);
   if (wake_read < 0) {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0) {
@@ -132,21 +117,23 @@ void signals_install() {
       wake_write = fds[1];
     }
   }
-  for (int sig : fatal_signals) install(sig);
-  for (int sig : other_signals) install(sig);
+  for (std::size_t k = 0; k < taken_count; ++k) take(k);
   struct sigaction ign {};
   ign.sa_handler = SIG_IGN;
   sigemptyset(&ign.sa_mask);
-  for (int sig : ignored_signals) {
-    if (!replaced[sig] && sigaction(sig, &ign, nullptr) == 0) replaced[sig] = true;
-  }
+  for (int sig : ignored_signals) sigaction(sig, &ign, nullptr);
 }
 
-// The handlers stay installed: putting back each one the process found
-// would cost two dozen system calls on every run, only to be dropped with
-// the process a moment later. Found ignored ones were never replaced; SIGPIPE
-// and SIGXFSZ stay ignored to the end.
-void signals_close() { closed.store(true); }
+// A signal that comes while this runs is either recorded by on_signal(),
+// before its own handler is put back, or acted on by the one put back; the
+// session looks at the records once this has returned.
+void signals_restore() {
+  for (std::size_t k = 0; k < taken_count; ++k) {
+    if (!taken[k]) continue;
+    sigaction(taken_signals[k], &found_action[k], nullptr);
+    taken[k] = false;
+  }
+}
 
 int signals_wake_fd() { return wake_read; }
 
@@ -158,9 +145,9 @@ void signals_drain() {
 }
 
 int signals_fatal() { return fatal_sig.load(); }
-bool signals_take_suspend() { return take(suspend_req); }
-bool signals_take_resume() { return take(resume_req); }
-bool signals_take_resize() { return take(resize_req); }
+bool signals_take_suspend() { return take_flag(suspend_req); }
+bool signals_take_resume() { return take_flag(resume_req); }
+bool signals_take_resize() { return take_flag(resize_req); }
 
 void signals_reraise(int sig) {
   signal(sig, SIG_DFL);

@@ -5,15 +5,20 @@
 
 // Installs the handlers: SIGINT, SIGTERM, SIGHUP, SIGQUIT and every other
 // signal whose default ends the process (SIGUSR1, SIGALRM, SIGXCPU, ...) end
-// the program, SIGTSTP suspends it, SIGCONT and SIGWINCH ask for a redraw. A
-// signal found ignored stays ignored. SIGPIPE and SIGXFSZ are ignored, so that
-// a closed output pipe or a file size limit is a write error and not the end
-// of the program.
+// the program, SIGTSTP suspends it, SIGCONT and SIGWINCH ask for a redraw.
+// The handler each of them had is kept for signals_restore(); a signal found
+// ignored stays ignored and is not taken. SIGPIPE and SIGXFSZ are set to be
+// ignored for the rest of the process, so that a closed output pipe or a file
+// size limit is a write error and not the end of the program, also for a
+// write after the terminal has been given back. Calling it again before
+// signals_restore() changes nothing.
 void signals_install();
-// Ends the session's hold on the signals: from now on each one acts as its
-// default action would (an ending signal ends the process by itself), until
-// signals_install() takes them again.
-void signals_close();
+// Puts back the handler each signal had when signals_install() took it, so
+// that from here on every signal acts as it did before the terminal was
+// taken (an ending signal at its default ends the process by itself). What
+// was recorded meanwhile stays recorded. signals_install() may take the
+// signals again afterwards.
+void signals_restore();
 
 // A descriptor that turns readable when a signal has been recorded, for
 // poll(); -1 before signals_install().
@@ -30,9 +35,9 @@ bool signals_take_resume();
 // Whether the terminal's size changed (SIGWINCH) since the last call.
 bool signals_take_resize();
 
-// Ends the process by the signal's default action, so the exit status tells
-// it.
+// Ends the process by the signal's default action, whatever handler it has,
+// so the exit status tells it. Does not return.
 [[noreturn]] void signals_reraise(int sig);
 // Stops the process the way SIGTSTP's default action does; returns when it is
-// continued.
+// continued, with the handler SIGTSTP had before.
 void signals_stop();

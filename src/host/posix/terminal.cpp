@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/posix/eintr.h"
 #include "host/posix/signals.h"
 #include "host/terminal_session.h"
 #include "text/renderer.h"
@@ -25,18 +26,18 @@ namespace {
 constexpr auto pipe_drain_limit = std::chrono::milliseconds(300);
 constexpr int pipe_write_grace_ms = 20;
 
-// Writes all of s, riding out interruptions and a full non-blocking
-// descriptor; gives up on any other error.
+// Writes all of s to fd, riding out interruptions and waiting while a
+// descriptor that another program shares in non-blocking mode is full.
+// Gives up at any other error or a write that takes nothing; what was
+// written stays written.
 void write_all(int fd, std::string_view s) {
   while (!s.empty()) {
-    ssize_t n = write(fd, s.data(), s.size());
+    const ssize_t n = retry_on_eintr([&] { return write(fd, s.data(), s.size()); });
     if (n > 0) {
       s.remove_prefix(static_cast<std::size_t>(n));
-    } else if (n < 0 && errno == EINTR) {
-      continue;
     } else if (n < 0 && errno == EAGAIN) {
       pollfd p{fd, POLLOUT, 0};
-      if (poll(&p, 1, -1) < 0 && errno != EINTR) return;
+      if (retry_on_eintr([&] { return poll(&p, 1, -1); }) < 0) return;
     } else {
       return;
     }
@@ -78,10 +79,10 @@ class posix_terminal final : public terminal_host {
     return input;
   }
 
-  void close() override { signals_close(); }
+  void close() override { signals_restore(); }
 
   [[noreturn]] void end(int sig) override {
-    signals_close();
+    signals_restore();
     signals_reraise(sig);
   }
 
