@@ -7,6 +7,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 using namespace std::string_literals;
 
@@ -122,5 +123,61 @@ TEST_P(WinKeys, MapsEventToDosBytes) {
 
 INSTANTIATE_TEST_SUITE_P(Events, WinKeys, ::testing::ValuesIn(cases),
                          [](const auto& p) { return std::string(p.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The bytes of a key as the keyboard BIOS numbers it: -1 none, a byte below
+// 0x100, or 0x100 and a scan code for 0 and that code.
+std::string bios_bytes(int key) {
+  if (key < 0) return "";
+  if (key < 0x100) return std::string(1, static_cast<char>(key));
+  return std::string(1, '\0') + static_cast<char>(key & 0xFF);
+}
+
+// Every key DOS gives codes of its own, alone and with Shift, Ctrl and Alt,
+// against the keyboard BIOS's numbers. The events carry no character, so a
+// key without a code of its own gives nothing; the grey keys are marked so,
+// as Alt with a keypad key composes a character instead.
+TEST(WinKeys, EveryKeyWithEachModifierGivesItsBiosCode) {
+  constexpr int x = 0x100;
+  struct bios_key {
+    std::string name;
+    std::uint16_t vk;
+    int codes[4];  // alone, Shift, Ctrl, Alt
+  };
+  std::vector<bios_key> keys = {
+      {"Esc", 0x1B, {27, 27, -1, x | 1}},
+      {"Backspace", 0x08, {8, 8, 127, x | 14}},
+      {"Tab", 0x09, {9, x | 15, x | 148, x | 165}},
+      {"Enter", 0x0D, {13, 13, 10, x | 28}},
+      {"Home", 0x24, {x | 71, x | 71, x | 119, x | 151}},
+      {"Up", 0x26, {x | 72, x | 72, x | 141, x | 152}},
+      {"PgUp", 0x21, {x | 73, x | 73, x | 132, x | 153}},
+      {"Left", 0x25, {x | 75, x | 75, x | 115, x | 155}},
+      {"Right", 0x27, {x | 77, x | 77, x | 116, x | 157}},
+      {"End", 0x23, {x | 79, x | 79, x | 117, x | 159}},
+      {"Down", 0x28, {x | 80, x | 80, x | 145, x | 154}},
+      {"PgDn", 0x22, {x | 81, x | 81, x | 118, x | 161}},
+      {"Ins", 0x2D, {x | 82, x | 82, x | 146, x | 162}},
+      {"Del", 0x2E, {x | 83, x | 83, x | 147, x | 163}},
+      {"F11", 0x7A, {x | 133, x | 135, x | 137, x | 139}},
+      {"F12", 0x7B, {x | 134, x | 136, x | 138, x | 140}},
+  };
+  for (int k = 0; k < 10; ++k) {
+    keys.push_back({"F" + std::to_string(k + 1),
+                    static_cast<std::uint16_t>(0x70 + k),
+                    {x | (59 + k), x | (84 + k), x | (94 + k), x | (104 + k)}});
+  }
+  const std::uint32_t modifiers[4] = {0, shift, ctrl, alt};
+  const char* const modifier_names[4] = {"alone", "Shift", "Ctrl", "Alt"};
+  for (const bios_key& key : keys) {
+    for (int m = 0; m < 4; ++m) {
+      SCOPED_TRACE(key.name + " " + modifier_names[m]);
+      EXPECT_EQ(win_key_bytes(down(key.vk, 0, modifiers[m] | grey)), bios_bytes(key.codes[m]));
+    }
+  }
+}
 
 }  // namespace

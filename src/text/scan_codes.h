@@ -24,6 +24,47 @@ constexpr int del = 83;
 constexpr int f11 = 133;
 constexpr int f12 = 134;
 
+// With a modifier, as the keyboard BIOS gives them to a DOS program (the
+// Windows console's key events bring the modifiers; a terminal does not).
+// ESC, Backspace and Enter with Alt give the key's own scan code.
+constexpr int alt_esc = 1;
+constexpr int alt_backspace = 14;
+constexpr int alt_enter = 28;
+constexpr int ctrl_tab = 148;
+constexpr int alt_tab = 165;
+// F1-F10 with Shift, Ctrl or Alt: ten codes each from these on.
+constexpr int shift_f1 = 84;
+constexpr int ctrl_f1 = 94;
+constexpr int alt_f1 = 104;
+constexpr int shift_f11 = 135;
+constexpr int shift_f12 = 136;
+constexpr int ctrl_f11 = 137;
+constexpr int ctrl_f12 = 138;
+constexpr int alt_f11 = 139;
+constexpr int alt_f12 = 140;
+// The cursor and editing keys with Ctrl.
+constexpr int ctrl_left = 115;
+constexpr int ctrl_right = 116;
+constexpr int ctrl_end = 117;
+constexpr int ctrl_pgdn = 118;
+constexpr int ctrl_home = 119;
+constexpr int ctrl_pgup = 132;
+constexpr int ctrl_up = 141;
+constexpr int ctrl_down = 145;
+constexpr int ctrl_ins = 146;
+constexpr int ctrl_del = 147;
+// The grey cursor and editing keys with Alt.
+constexpr int alt_home = 151;
+constexpr int alt_up = 152;
+constexpr int alt_pgup = 153;
+constexpr int alt_down = 154;
+constexpr int alt_left = 155;
+constexpr int alt_right = 157;
+constexpr int alt_end = 159;
+constexpr int alt_pgdn = 161;
+constexpr int alt_ins = 162;
+constexpr int alt_del = 163;
+
 // Alt with a digit: Alt+1 ... Alt+9 are 120-128, Alt+0 is 129.
 constexpr int alt_digit(char d) { return d == '0' ? 129 : 119 + (d - '0'); }
 

@@ -1,17 +1,17 @@
 #include "text/win_keys.h"
 
-#include <array>
-#include <string_view>
-
 #include "text/cp437.h"
+#include "text/scan_codes.h"
 
 namespace {
 
 // A DOS key in the table: a byte 0-255, an extended key (0, then its scan
 // code), or none, where the event's own character counts.
 constexpr int none = -1;
-constexpr int ext(int scan) { return 0x100 | scan; }
+constexpr int ext(int code) { return 0x100 | code; }
 
+// One key of the table: its virtual-key code, then what it gives alone,
+// with Shift, with Ctrl and with Alt.
 struct key_row {
   std::uint16_t vk;
   int alone, shift, ctrl, alt;
@@ -19,39 +19,32 @@ struct key_row {
 
 // The keys DOS gives codes of their own, as its keyboard BIOS numbers them.
 constexpr key_row special_keys[] = {
-    // clang-format off
-    {win_vk::escape, 27,       27,       none,     ext(1)},
-    {win_vk::back,   8,        8,        127,      ext(14)},
-    {win_vk::tab,    9,        ext(15),  ext(148), ext(165)},
-    {win_vk::enter,  13,       13,       10,       ext(28)},
-    {win_vk::home,   ext(71),  ext(71),  ext(119), ext(151)},
-    {win_vk::up,     ext(72),  ext(72),  ext(141), ext(152)},
-    {win_vk::prior,  ext(73),  ext(73),  ext(132), ext(153)},
-    {win_vk::left,   ext(75),  ext(75),  ext(115), ext(155)},
-    {win_vk::right,  ext(77),  ext(77),  ext(116), ext(157)},
-    {win_vk::end,    ext(79),  ext(79),  ext(117), ext(159)},
-    {win_vk::down,   ext(80),  ext(80),  ext(145), ext(154)},
-    {win_vk::next,   ext(81),  ext(81),  ext(118), ext(161)},
-    {win_vk::insert, ext(82),  ext(82),  ext(146), ext(162)},
-    {win_vk::del,    ext(83),  ext(83),  ext(147), ext(163)},
-    {win_vk::f1 + 10, ext(133), ext(135), ext(137), ext(139)},  // F11
-    {win_vk::f1 + 11, ext(134), ext(136), ext(138), ext(140)},  // F12
-    // clang-format on
+    {win_vk::escape, 27, 27, none, ext(scan::alt_esc)},
+    {win_vk::back, 8, 8, 127, ext(scan::alt_backspace)},
+    {win_vk::tab, 9, ext(scan::shift_tab), ext(scan::ctrl_tab), ext(scan::alt_tab)},
+    {win_vk::enter, 13, 13, 10, ext(scan::alt_enter)},
+    {win_vk::home, ext(scan::home), ext(scan::home), ext(scan::ctrl_home), ext(scan::alt_home)},
+    {win_vk::up, ext(scan::up), ext(scan::up), ext(scan::ctrl_up), ext(scan::alt_up)},
+    {win_vk::prior, ext(scan::pgup), ext(scan::pgup), ext(scan::ctrl_pgup), ext(scan::alt_pgup)},
+    {win_vk::left, ext(scan::left), ext(scan::left), ext(scan::ctrl_left), ext(scan::alt_left)},
+    {win_vk::right, ext(scan::right), ext(scan::right), ext(scan::ctrl_right),
+     ext(scan::alt_right)},
+    {win_vk::end, ext(scan::end), ext(scan::end), ext(scan::ctrl_end), ext(scan::alt_end)},
+    {win_vk::down, ext(scan::down), ext(scan::down), ext(scan::ctrl_down), ext(scan::alt_down)},
+    {win_vk::next, ext(scan::pgdn), ext(scan::pgdn), ext(scan::ctrl_pgdn), ext(scan::alt_pgdn)},
+    {win_vk::insert, ext(scan::ins), ext(scan::ins), ext(scan::ctrl_ins), ext(scan::alt_ins)},
+    {win_vk::del, ext(scan::del), ext(scan::del), ext(scan::ctrl_del), ext(scan::alt_del)},
+    {win_vk::f1 + 10, ext(scan::f11), ext(scan::shift_f11), ext(scan::ctrl_f11),
+     ext(scan::alt_f11)},
+    {win_vk::f1 + 11, ext(scan::f12), ext(scan::shift_f12), ext(scan::ctrl_f12),
+     ext(scan::alt_f12)},
 };
 
-// F1-F10: 59-68 alone, then Shift, Ctrl and Alt in blocks of ten.
-constexpr int scan_f1 = 59, scan_shift_f1 = 84, scan_ctrl_f1 = 94, scan_alt_f1 = 104;
-
-// Alt with a letter: the scan code of the letter's key, by keyboard row.
-constexpr struct {
-  std::string_view letters;
-  int first_scan;
-} letter_rows[] = {{"QWERTYUIOP", 16}, {"ASDFGHJKL", 30}, {"ZXCVBNM", 44}};
-// Alt with a digit: Alt+1 to Alt+9 are 120-128, Alt+0 is 129.
-constexpr int scan_alt_1 = 120, scan_alt_0 = 129;
-
+// The modifiers that choose a key's code; Ctrl and Alt together are AltGr,
+// which types the key's character.
 enum class mods { alone, shift, ctrl, alt, alt_gr };
 
+// The modifiers held, from the event's control-key state.
 mods modifiers(std::uint32_t control) {
   const bool alt = (control & (win_ctrl::left_alt | win_ctrl::right_alt)) != 0;
   const bool ctrl = (control & (win_ctrl::left_ctrl | win_ctrl::right_ctrl)) != 0;
@@ -62,6 +55,7 @@ mods modifiers(std::uint32_t control) {
   return mods::alone;
 }
 
+// What the table's key gives with the modifiers; none for AltGr.
 int pick(const key_row& r, mods m) {
   switch (m) {
     case mods::alone:
@@ -78,7 +72,9 @@ int pick(const key_row& r, mods m) {
   return none;
 }
 
-// The table's key for the event, or none.
+// The DOS key of a key DOS gives a code of its own (the table, F1-F10,
+// Alt with a letter or digit) with these modifiers, or none when the
+// event's character counts instead.
 int table_key(std::uint16_t vk, mods m) {
   for (const key_row& r : special_keys) {
     if (r.vk == vk) return pick(r, m);
@@ -87,31 +83,28 @@ int table_key(std::uint16_t vk, mods m) {
     const int k = vk - win_vk::f1;
     switch (m) {
       case mods::alone:
-        return ext(scan_f1 + k);
+        return ext(scan::f1 + k);
       case mods::shift:
-        return ext(scan_shift_f1 + k);
+        return ext(scan::shift_f1 + k);
       case mods::ctrl:
-        return ext(scan_ctrl_f1 + k);
+        return ext(scan::ctrl_f1 + k);
       case mods::alt:
-        return ext(scan_alt_f1 + k);
+        return ext(scan::alt_f1 + k);
       case mods::alt_gr:
         return none;
     }
   }
+  // Alt with a letter or digit: the virtual-key code of those keys is the
+  // upper-case letter or the digit.
   if (m != mods::alt) return none;
-  if (vk >= 'A' && vk <= 'Z') {
-    for (const auto& row : letter_rows) {
-      const auto at = row.letters.find(static_cast<char>(vk));
-      if (at != std::string_view::npos) return ext(row.first_scan + static_cast<int>(at));
-    }
-  }
-  if (vk == '0') return ext(scan_alt_0);
-  if (vk >= '1' && vk <= '9') return ext(scan_alt_1 + (vk - '1'));
+  if (vk >= 'A' && vk <= 'Z') return ext(scan::alt_letter(static_cast<char>(vk)));
+  if (vk >= '0' && vk <= '9') return ext(scan::alt_digit(static_cast<char>(vk)));
   return none;
 }
 
-// Alt held with a keypad key: the console composes a character from the
-// digits typed and hands it over when Alt is released.
+// Whether the event is a keypad key with Alt held: the console composes a
+// character from the digits typed and hands it over when Alt is released,
+// so the key itself gives nothing.
 bool alt_keypad(const win_key_event& e) {
   if ((e.control & win_ctrl::enhanced) != 0) return false;
   if (e.vk >= win_vk::numpad0 && e.vk <= win_vk::numpad0 + 9) return true;
@@ -139,6 +132,7 @@ int character(char16_t ch) {
   return b >= 0 ? b : none;
 }
 
+// Appends a table key: a byte, or 0 and a scan code.
 void append(std::string& out, int key) {
   if (key >= 0x100) out += '\0';
   out += static_cast<char>(key & 0xFF);
