@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "host/posix/eintr.h"
+
 namespace fs = std::filesystem;
 using clock_type = std::chrono::steady_clock;
 
@@ -109,20 +111,33 @@ bool keep_group_unorphaned() {
   }
   close(ready[1]);
   char c = 0;
-  ssize_t n;
-  do {
-    n = read(ready[0], &c, 1);
-  } while (n < 0 && errno == EINTR);
+  const ssize_t n = retry_on_eintr([&] { return read(ready[0], &c, 1); });
   close(ready[0]);
   return n == 1;
+}
+
+// Makes a fresh folder for one run under $TMPDIR, or /tmp when that is
+// unset or empty, and returns its absolute path; empty when it cannot be
+// made.
+fs::path make_run_folder() {
+  const char* tmpdir = std::getenv("TMPDIR");
+  std::error_code ec;
+  fs::path base = tmpdir != nullptr && *tmpdir != '\0' ? fs::absolute(tmpdir, ec) : "/tmp";
+  if (ec) return {};
+  // One slash before the name: the folder's DOS path is counted from this
+  // text.
+  std::string pattern = base.lexically_normal().string();
+  while (!pattern.empty() && pattern.back() == '/') pattern.pop_back();
+  pattern += "/tepa-pty-XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) return {};
+  return pattern;
 }
 
 }  // namespace
 
 pty_session::pty_session(pty_options o) : opt(std::move(o)) {
-  char tmpl[] = "/tmp/tepa-pty-XXXXXX";
-  if (mkdtemp(tmpl) == nullptr) return;
-  root = tmpl;
+  root = make_run_folder();
+  if (root.empty()) return;
   dir = root;
   std::error_code ec;
   // "C:" and the host path with its root slash as a backslash.

@@ -38,10 +38,11 @@ struct screen_pos {
 constexpr int colour_default = -1;
 constexpr int colour_rgb = -2;
 
-// One run of the program. The constructor makes a fresh directory under /tmp
-// holding a copy of the program as tepa.exe; start() runs it there, so the
-// month files land beside it. The destructor kills and reaps the program if it
-// is still running and removes the directory.
+// One run of the program. The constructor makes a fresh directory under
+// $TMPDIR (/tmp when that is unset) holding a copy of the program as
+// tepa.exe; start() runs it there, so the month files land beside it. The
+// destructor kills and reaps the program if it is still running and removes
+// the directory.
 struct pty_session {
   explicit pty_session(pty_options opt = {});
   ~pty_session();
