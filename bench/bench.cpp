@@ -453,7 +453,7 @@ std::size_t full_draw_bytes(const fs::path& work) {
   console_reset();
   con_hooks.read_key = scripted_key;
   con_hooks.plain_out = nullptr;
-  ohne_main(host_dos());
+  program_main(host_dos());
   full_draws += full_draw_size(con, draw_opt);
   count_wait();
   fs::current_path(old);

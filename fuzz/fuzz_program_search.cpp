@@ -91,10 +91,10 @@ std::string directory_part(const std::string& p) {
 
 void check_month_path(const std::string& p) {
   gv.p = p;
-  pfad_teilen();
+  split_program_path();
   check(gv.ext == "txt");
   gv.file = "01_24";
-  pfad_bauen();
+  join_month_path();
   const std::string_view g = gv.g;
   constexpr std::string_view name = "01_24.txt";
   check(g.size() >= name.size() && g.substr(g.size() - name.size()) == name);
@@ -130,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
   reset_globals();
   gv.p = "STALE";
-  such_programm(dos);
+  search_program_file(dos);
 
   // Every candidate is an absolute path in upper case ending in the program
   // file's name, of whatever length. There is at most one per place.

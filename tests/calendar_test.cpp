@@ -12,7 +12,7 @@ class Calendar : public ::testing::Test {
  protected:
   void SetUp() override {
     reset_globals();
-    tabellen_fuellen();
+    fill_tables();
   }
 };
 

@@ -247,7 +247,7 @@ TEST_F(DosFs, DotDotAfterALinkIsResolvedByTheHost) {
     ASSERT_EQ(chdir(root.c_str()), 0);
     setenv("PATH", entry.c_str(), 1);
     reset_globals();
-    such_programm(host_dos());
+    search_program_file(host_dos());
     EXPECT_EQ(gv.p, dos + "\\LNK\\..\\KAL2\\TEPA.EXE");
     EXPECT_EQ(host_path(gv.p), root + "/sub/kal2/tepa.exe");
   }
@@ -258,20 +258,20 @@ TEST_F(DosFs, ProgramFoundInWorkingDirectoryAndThroughPath) {
   reset_globals();
   setenv("PATH", "/nonexistent", 1);
   ASSERT_EQ(chdir((root + "/cal").c_str()), 0);
-  such_programm(host_dos());
+  search_program_file(host_dos());
   EXPECT_EQ(gv.p, found);
 
   ASSERT_EQ(chdir(root.c_str()), 0);
   setenv("PATH", (":/nonexistent:" + root + "/cal").c_str(), 1);
-  such_programm(host_dos());
+  search_program_file(host_dos());
   EXPECT_EQ(gv.p, found);
 
   setenv("PATH", "/nonexistent:cal", 1);  // relative to the working directory
-  such_programm(host_dos());
+  search_program_file(host_dos());
   EXPECT_EQ(gv.p, found);
 
   setenv("PATH", "/nonexistent", 1);
-  such_programm(host_dos());
+  search_program_file(host_dos());
   EXPECT_EQ(gv.p, "");
 }
 

@@ -119,7 +119,7 @@ const fs::path march = "03_24.txt";
 const std::string old_text = "\r\n\r\nalter Kalender mit Notizen\r\n";
 
 // Whole March 2024 text with 90 dashes.
-std::uintmax_t march_size() { return month_file_size(90, begins_on_montag(2024, 3)); }
+std::uintmax_t march_size() { return month_file_size(90, begins_on_monday(2024, 3)); }
 
 std::vector<std::string> as_nobody() {
   return {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};

@@ -24,11 +24,11 @@ namespace {
 
 std::string month_text(int year, int month, int dashes) {
   reset_globals();
-  tabellen_fuellen();
+  fill_tables();
   gv.ges_jahr = static_cast<int16_t>(year);
   gv.ges_zeile = static_cast<int16_t>(dashes);
   std::string out;
-  monat_schreiben(month, out);
+  build_month_text(month, out);
   return out;
 }
 
@@ -99,7 +99,7 @@ TEST(MonthFile, SizeLawHoldsForEveryMonthOf1901To2050) {
     for (int year = 1901; year <= 2050; year++) {
       for (int month = 1; month <= 12; month++) {
         const std::string text = month_text(year, month, dashes);
-        const bool long_file = begins_on_montag(year, month);
+        const bool long_file = begins_on_monday(year, month);
         ASSERT_EQ(text.size(), month_file_size(dashes, long_file))
             << year << "-" << month << " N=" << dashes;
         std::size_t line_ends = 0;
@@ -121,7 +121,7 @@ class MonthFileOnDisk : public ::testing::Test {
     fs::current_path(dir_);
     setenv("PATH", "", 1);
     reset_globals();
-    tabellen_fuellen();
+    fill_tables();
     gv.ges_jahr = 2024;
     gv.ges_zeile = 90;
   }
@@ -214,7 +214,7 @@ class MonthFileFaults : public ::testing::TestWithParam<fault_case> {};
 TEST_P(MonthFileFaults, WholeTextOrNothingChanged) {
   const fault_case& c = GetParam();
   reset_globals();
-  tabellen_fuellen();
+  fill_tables();
   gv.ges_jahr = 2024;
   gv.ges_zeile = 90;
   fake_disk disk;

@@ -57,7 +57,7 @@ struct search_case {
   std::vector<std::string> expected_asked;
 };
 
-const std::string tief(200, 'L');  // far beyond DOS's 80-character paths
+const std::string long_segment(200, 'L');  // far beyond DOS's 80-character paths
 
 TEST(ProgramPath, SearchTriesThePlacesInOrder) {
   const std::vector<search_case> cases = {
@@ -154,11 +154,12 @@ TEST(ProgramPath, SearchTriesThePlacesInOrder) {
        {"C:\\WORK\\TEPA.EXE", "C:\\WORK\\ C:\\A \\TEPA.EXE", "C:\\MY TOOLS \\TEPA.EXE"}},
       {"candidates of any length are tried",
        'C',
-       {{'C', tief}},
-       "C:\\" + tief + "\\" + tief,
-       {"C:\\" + tief + "\\" + tief + "\\TEPA.EXE"},
-       "C:\\" + tief + "\\" + tief + "\\TEPA.EXE",
-       {"C:\\" + tief + "\\TEPA.EXE", "C:\\" + tief + "\\" + tief + "\\TEPA.EXE"}},
+       {{'C', long_segment}},
+       "C:\\" + long_segment + "\\" + long_segment,
+       {"C:\\" + long_segment + "\\" + long_segment + "\\TEPA.EXE"},
+       "C:\\" + long_segment + "\\" + long_segment + "\\TEPA.EXE",
+       {"C:\\" + long_segment + "\\TEPA.EXE",
+        "C:\\" + long_segment + "\\" + long_segment + "\\TEPA.EXE"}},
   };
 
   for (const search_case& c : cases) {
@@ -166,7 +167,7 @@ TEST(ProgramPath, SearchTriesThePlacesInOrder) {
     reset_globals();
     gv.p = "stale";
     fake_dos dos(c.drive, c.dirs, c.path, c.existing);
-    such_programm(dos);
+    search_program_file(dos);
     EXPECT_EQ(gv.p, c.expected_p);
     if (!c.expected_asked.empty()) {
       EXPECT_EQ(dos.asked, c.expected_asked);
@@ -183,7 +184,7 @@ struct split_case {
 };
 
 TEST(ProgramPath, SplitAndJoin) {
-  const std::string lang = "\\" + std::string(70, 'D') + "\\SUB\\";  // longer than 65
+  const std::string long_dir = "\\" + std::string(70, 'D') + "\\SUB\\";  // longer than 65
   const std::vector<split_case> cases = {
       {"C:\\TOOLS\\CAL\\TEPA.EXE", "C:", "\\TOOLS\\CAL\\", "TEPA", "C:\\TOOLS\\CAL\\01_24.txt"},
       {"", "", "", "", "01_24.txt"},
@@ -195,20 +196,20 @@ TEST(ProgramPath, SplitAndJoin) {
       {"AB:C\\TEPA.EXE", "", "AB:C\\", "TEPA", "AB:C\\01_24.txt"},
       {"C:TEPA.EXE", "C:", "", "TEPA", "C:01_24.txt"},
       {"TEPA.EXE", "", "", "TEPA", "01_24.txt"},
-      {"C:" + lang + "TEPA.EXE", "C:", lang, "TEPA", "C:" + lang + "01_24.txt"},
+      {"C:" + long_dir + "TEPA.EXE", "C:", long_dir, "TEPA", "C:" + long_dir + "01_24.txt"},
   };
   for (const split_case& c : cases) {
     SCOPED_TRACE(c.p);
     reset_globals();
     gv.p = c.p;
     gv.ext = "old";
-    pfad_teilen();
+    split_program_path();
     EXPECT_EQ(gv.drive, c.drive);
     EXPECT_EQ(gv.dire, c.dire);
     EXPECT_EQ(gv.file, c.file);
     EXPECT_EQ(gv.ext, "txt");
     gv.file = "01_24";
-    pfad_bauen();
+    join_month_path();
     EXPECT_EQ(gv.g, c.g);
   }
 }
@@ -219,7 +220,7 @@ TEST(ProgramPath, JoinAddsMissingBackslash) {
   gv.dire = "\\A";
   gv.file = "01_24";
   gv.ext = "txt";
-  pfad_bauen();
+  join_month_path();
   EXPECT_EQ(gv.g, "C:\\A\\01_24.txt");
 }
 
@@ -228,7 +229,7 @@ TEST(ProgramPath, JoinAddsMissingBackslash) {
 // by then.
 TEST(ProgramPath, SearchedOnceForTheWholeRun) {
   reset_globals();
-  tabellen_fuellen();
+  fill_tables();
   gv.ges_jahr = 2024;
   fake_dos dos('C', {{'C', "WORK"}}, "C:\\A", {"C:\\A\\TEPA.EXE"});
   // The fake opens no file, so each month ends at its open.
@@ -252,10 +253,10 @@ TEST(ProgramPath, SearchedOnceForTheWholeRun) {
 TEST(ProgramPath, FoundNowhereGivesTheBareName) {
   reset_globals();
   fake_dos dos('C', {{'C', "WORK"}}, "C:\\A;C:\\B", {});
-  such_programm(dos);
-  pfad_teilen();
+  search_program_file(dos);
+  split_program_path();
   gv.file = "01_24";
-  pfad_bauen();
+  join_month_path();
   EXPECT_EQ(gv.g, "01_24.txt");
 }
 

@@ -85,7 +85,7 @@ class Screens : public ::testing::Test {
   void run(const std::string& typed) {
     keys = typed;
     nowhere_view view;
-    ohne_main(view);
+    program_main(view);
   }
   saved_place place_;
   temp_dir dir_;

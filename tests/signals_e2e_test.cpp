@@ -100,7 +100,7 @@ std::string last_sgr(const std::string& out) {
     return failure;
   }
   for (int m = 1; m <= 12; ++m) {
-    const std::uintmax_t want = month_file_size(90, begins_on_montag(2024, m));
+    const std::uintmax_t want = month_file_size(90, begins_on_monday(2024, m));
     const std::uintmax_t size = fs::file_size(s.dir / month_file_name(m, "24"));
     if (size != want) {
       return ::testing::AssertionFailure()

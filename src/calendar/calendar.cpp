@@ -34,7 +34,7 @@ const char tag[7][15] = {
 // `wochen_tage`: row r holds the key sums (month key + day) that fall on
 // weekday r; key sum 1 is a Sonntag, 37 a Montag, and from 2 on they run in
 // weeks of seven from Montag.
-void tabellen_fuellen() {
+void fill_tables() {
   for (gv.i = 1; gv.i <= 24; gv.i++) gv.jahre[gv.i + 3][0] = static_cast<int16_t>(gv.i + 1900);
   for (gv.j = 1; gv.j <= 5; gv.j++) {
     gv.zahl = static_cast<int16_t>((gv.j - 1) * 28 + 1925);
@@ -46,14 +46,14 @@ void tabellen_fuellen() {
     gv.zahl = static_cast<int16_t>((gv.j - 1) * 7 + 2);
     for (gv.i = 0; gv.i <= 6; gv.i++) gv.wochen_tage[gv.i][gv.j] = gv.zahl++;
   }
-  gv.zeile_jahr = -1;  // rows found in tables filled before are not kept
+  gv.searched_year = -1;  // a row found in tables filled before is not trusted
 }
 
 void ta() {
   // Year search: column 0 from row 4 down, then each further column from row
-  // 0. Every day of a file has the same year (December's file moves on to the
-  // next one once), so the row found is kept for the year it was found for.
-  if (gv.zeile_jahr != gv.ges_jahr) {
+  // 0. The row found stays in `zeile` together with the year it belongs to,
+  // so the days that follow in the same year skip the search.
+  if (gv.searched_year != gv.ges_jahr) {
     gv.j = 0;
     gv.i = 4;
     while (gv.j < 6) {
@@ -66,7 +66,7 @@ void ta() {
       }
     }
     gv.zeile = gv.i;
-    gv.zeile_jahr = gv.ges_jahr;
+    gv.searched_year = gv.ges_jahr;
   }
   gv.mon_kennzahl = monate[gv.zeile][gv.ges_monat - 1];
   gv.schluessel_zahl = static_cast<int16_t>(gv.mon_kennzahl + gv.ges_tag);

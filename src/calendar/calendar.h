@@ -12,13 +12,20 @@ extern const int16_t monate[28][12];
 // characters each, a leading blank, the name, trailing blanks.
 extern const char tag[7][15];
 
-// Fills `jahre` and `wochen_tage`; the first thing the program does.
-void tabellen_fuellen();
+// Fills the year table `jahre` and the key-sum table `wochen_tage`, using `i`,
+// `j` and `zahl` as it goes; the first thing the program does. It also
+// forgets the year row of an earlier search, so that `ta` searches afresh.
+// It cannot fail.
+void fill_tables();
 
-// Weekday of ges_jahr/ges_monat/ges_tag, left in `i`; also sets `j`, `zeile`,
-// `mon_kennzahl` and `schluessel_zahl`. The year's row is searched for only
-// when ges_jahr is not the year of the last search.
+// Looks up the weekday of the date ges_jahr/ges_monat/ges_tag and leaves its
+// index (0 Montag ... 6 Sonntag) in `i`; also sets `j`, `zeile`,
+// `mon_kennzahl` and `schluessel_zahl`. The year table is searched only when
+// ges_jahr differs from the year of the last search: every day of a month
+// file but those after a December has the same year. A year the table lacks
+// (outside 1901 to 2064) gives row 0; a key sum outside 1 to 37 gives Montag.
 void ta();
 
-// Number of days of month x; February reads ges_jahr.
+// Returns the number of days of month x (1 to 12); for February it reads
+// ges_jahr. Any other x gives 31.
 int end(int x);

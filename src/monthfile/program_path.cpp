@@ -8,30 +8,32 @@
 
 namespace {
 
-const char programm_name[] = "tepa.exe";
+const char program_name[] = "tepa.exe";
 
-// The absolute path of the program file in directory `verz` of drive
-// `laufwerk`. A directory beginning with neither '\' nor '/' lies below
-// that drive's current directory.
-std::string kandidat(const dos_view& dos, char laufwerk, const std::string& verz) {
-  const char lw = dos_upper(laufwerk);
-  std::string k{lw, ':'};
-  if (verz.empty() || !dos_separator(verz.front())) {
-    const std::string akt = dos.current_dir(lw);
+// Returns the absolute path, in upper case, that the program file would have
+// in directory `dir` of the drive `letter`. A directory beginning with
+// neither '\' nor '/' lies below that drive's current directory, as DOS
+// reads it; an empty one is that current directory itself.
+std::string candidate(const dos_view& dos, char letter, const std::string& dir) {
+  const char upper_letter = dos_upper(letter);
+  std::string k{upper_letter, ':'};
+  if (dir.empty() || !dos_separator(dir.front())) {
+    const std::string cwd = dos.current_dir(upper_letter);
     k += '\\';
-    k += akt;
-    if (!akt.empty()) k += '\\';
+    k += cwd;
+    if (!cwd.empty()) k += '\\';
   }
-  k += verz;
+  k += dir;
   if (!dos_separator(k.back())) k += '\\';
-  k += programm_name;
+  k += program_name;
   return dos_upper(k);
 }
 
-// Tries one place; true when the program file is there, and then `p` holds
-// its path.
-bool versuch(const dos_view& dos, char laufwerk, const std::string& verz) {
-  std::string k = kandidat(dos, laufwerk, verz);
+// Asks the DOS view whether the program file lies in directory `dir` of the
+// drive `letter`. Returns true when it does, and then `p` holds its path;
+// false leaves `p` as it was.
+bool try_place(const dos_view& dos, char letter, const std::string& dir) {
+  std::string k = candidate(dos, letter, dir);
   if (!dos.find_first(k)) return false;
   gv.p = std::move(k);
   return true;
@@ -39,62 +41,62 @@ bool versuch(const dos_view& dos, char laufwerk, const std::string& verz) {
 
 }  // namespace
 
-void such_programm(const dos_view& dos) {
-  const char akt_lw = dos.current_drive();
-  if (versuch(dos, akt_lw, "")) return;
+void search_program_file(const dos_view& dos) {
+  const char current = dos.current_drive();
+  if (try_place(dos, current, "")) return;
 
   // PATH entries run up to the next ';'; a ';' at the very end starts none.
-  const std::string pfad = dos.path_variable();
-  std::size_t anfang = 0;
-  while (anfang < pfad.size()) {
-    std::size_t ende = pfad.find(';', anfang);
-    if (ende == std::string::npos) ende = pfad.size();
-    const std::string eintrag = pfad.substr(anfang, ende - anfang);
-    anfang = ende + 1;
+  const std::string path = dos.path_variable();
+  std::size_t start = 0;
+  while (start < path.size()) {
+    std::size_t stop = path.find(';', start);
+    if (stop == std::string::npos) stop = path.size();
+    const std::string entry = path.substr(start, stop - start);
+    start = stop + 1;
 
-    char lw = akt_lw;
-    std::string verz = eintrag;
-    if (eintrag.size() >= 2 && eintrag[1] == ':') {
-      lw = eintrag[0];
-      verz = eintrag.substr(2);
+    char letter = current;
+    std::string dir = entry;
+    if (entry.size() >= 2 && entry[1] == ':') {
+      letter = entry[0];
+      dir = entry.substr(2);
     }
     // An empty directory is the root of the drive, not its current directory.
-    if (verz.empty()) verz.assign(1, '\\');
-    if (versuch(dos, lw, verz)) return;
+    if (dir.empty()) dir.assign(1, '\\');
+    if (try_place(dos, letter, dir)) return;
   }
   gv.p.clear();
 }
 
-void pfad_teilen() {
+void split_program_path() {
   const std::string& p = gv.p;
-  std::size_t anfang = 0;
+  std::size_t start = 0;
   gv.drive.clear();
   if (p.size() >= 2 && p[1] == ':') {
     gv.drive = p.substr(0, 2);
-    anfang = 2;
+    start = 2;
   }
 
   // The last separator ends the directory; the name follows it.
-  const std::size_t trenner = p.find_last_of("\\/");
-  std::size_t name = anfang;
+  const std::size_t last_separator = p.find_last_of("\\/");
+  std::size_t name = start;
   gv.dire.clear();
-  if (trenner != std::string::npos && trenner >= anfang) {
-    gv.dire = p.substr(anfang, trenner + 1 - anfang);
-    name = trenner + 1;
+  if (last_separator != std::string::npos && last_separator >= start) {
+    gv.dire = p.substr(start, last_separator + 1 - start);
+    name = last_separator + 1;
   }
 
   // The last dot of the name starts the program file's extension, which the
   // month file does not keep: it gets "txt" instead.
-  const std::size_t punkt = p.find_last_of('.');
-  if (punkt != std::string::npos && punkt >= name) {
-    gv.file = p.substr(name, punkt - name);
+  const std::size_t dot = p.find_last_of('.');
+  if (dot != std::string::npos && dot >= name) {
+    gv.file = p.substr(name, dot - name);
   } else {
     gv.file = p.substr(name);
   }
   gv.ext = "txt";
 }
 
-void pfad_bauen() {
+void join_month_path() {
   gv.g = gv.drive + gv.dire;
   if (!gv.dire.empty() && !dos_separator(gv.dire.back())) gv.g += '\\';
   gv.g += gv.file + "." + gv.ext;

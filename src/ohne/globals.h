@@ -33,7 +33,7 @@ struct globals {
   int16_t schluessel_zahl = 0;
   // The year whose row `zeile` holds, so that the days of one file do not
   // search the year table again; -1 before the first search.
-  int16_t zeile_jahr = -1;
+  int16_t searched_year = -1;
 
   // Month-file production. `p` is the program file's path as found by the
   // search, `g` the month file's path. The four path parts keep their full
@@ -44,11 +44,11 @@ struct globals {
   std::string dire;
   std::string file;
   std::string ext;
-  char c[80] = {};        // name stem, later the date field of the day written
-  char jah[10] = {};      // the four year digits
-  char mona[20] = {};     // the month title, nine characters
-  unsigned char ptr = 0;  // low byte of the Sonntag comparison
-  bool gesucht = false;   // the program file has been searched for this run
+  char c[80] = {};                // name stem, later the date field of the day written
+  char jah[10] = {};              // the four year digits
+  char mona[20] = {};             // the month title, nine characters
+  unsigned char ptr = 0;          // low byte of the Sonntag comparison
+  bool program_searched = false;  // the search for the program file has run
 };
 
 extern globals gv;

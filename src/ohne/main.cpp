@@ -6,6 +6,10 @@
 #include "ohne/ohne.h"
 #include "screen/console.h"
 
+// Takes the terminal, points the console's keys and plain output at it, runs
+// the dialogue and gives the terminal back. Returns the run's status (see
+// program_status) as the exit status; a signal that ends the run ends the
+// process as that signal instead.
 int main() {
   console_reset();
   terminal_start(con);
@@ -16,7 +20,7 @@ int main() {
     con_hooks.plain_into_model = terminal_mirrors_stdout();
   }
 
-  const int status = ohne_main(host_dos());
+  const int status = program_main(host_dos());
 
   terminal_finish();
   return status;

@@ -10,52 +10,53 @@ namespace {
 
 constexpr int esc = 27;
 
-// Makes the twelve month files of ges_jahr and lists them; a file that cannot
-// be made ends the loop, and the files made before it stay. False when the
-// loop ended so.
-bool monats_schleife(dos_view& dos) {
-  bool alle = true;
-  liste_kopf();
+// Makes the twelve month files of ges_jahr, counting them in ges_monat1, and
+// lists each one's path. A file that cannot be made ends the loop with its
+// message, and the files made before it stay. Returns false when the loop
+// ended so, true when all twelve were made.
+bool month_loop(dos_view& dos) {
+  bool all_made = true;
+  list_heading();
   for (gv.ges_monat1 = 1; gv.ges_monat1 <= 12; gv.ges_monat1++) {
     if (!monats_datei(gv.ges_monat1, dos)) {
-      speicher_fehler();
-      alle = false;
+      save_failure();
+      all_made = false;
       break;
     }
-    liste_zeile(gv.g.c_str());
+    list_line(gv.g.c_str());
   }
-  liste_ende();
-  return alle;
+  list_end();
+  return all_made;
 }
 
 }  // namespace
 
-ohne_status ohne_main(dos_view& dos) {
-  tabellen_fuellen();
+program_status program_main(dos_view& dos) {
+  fill_tables();
 
-  einleitung();
+  intro_screen();
   cscanf_int(gv.ges_zeile);
 
-  jahr_maske();
+  year_screen();
   cscanf_int(gv.ges_jahr);
-  jahr_maske_ende();
+  year_screen_end();
 
-  ohne_status status = jahr_abgelehnt;
+  program_status status = year_refused;
   if (gv.ges_jahr < 1901) {
-    jahr_fehler_unten();
+    year_too_early_screen();
   } else if (gv.ges_jahr > 2050) {
-    jahr_fehler_oben();
+    year_too_late_screen();
   } else {
-    status = monats_schleife(dos) ? alle_geschrieben : nicht_gespeichert;
+    status = month_loop(dos) ? all_written : not_saved;
   }
 
-  esc_frage();
+  show_esc_prompt();
   // Every key but ESC is passed over; at the end of input nothing more comes.
   for (;;) {
-    int taste = getch();
-    if (taste == esc || taste < 0) break;
+    const int key = getch();
+    if (key == esc || key < 0) break;
   }
 
-  schluss_maske();
+  closing_screen();
   return status;
 }

@@ -18,9 +18,11 @@ constexpr unsigned char key_cr = 13;
 // cleared to, so a scroll never depends on what stood under the cursor.
 constexpr unsigned char plain_scroll_attr = 7;
 
+// Returns the model's cell at column x, row y, both counted from 1.
 cell& cell_at(int x, int y) { return con.cells[y - 1][x - 1]; }
 
-// Moves the rectangle's rows up by one; its bottom row becomes blank in a.
+// Moves the rows of the rectangle (inclusive) up by one; its bottom row
+// becomes blank in attribute a.
 void scroll_up(int left, int top, int right, int bottom, unsigned char a) {
   for (int y = top; y < bottom; ++y) {
     for (int x = left; x <= right; ++x) cell_at(x, y) = cell_at(x, y + 1);
@@ -46,18 +48,23 @@ void screen_line_feed() {
   }
 }
 
+// Returns whether k is a key the integer input passes over before a number:
+// blank, TAB, LF, VT, FF or CR.
 bool is_blank_key(int k) {
   return k == ' ' || k == '\t' || k == '\r' || k == '\n' || k == '\v' || k == '\f';
 }
 
+// Returns the next key from the keyboard hook, or -1 at the end of input or
+// when no keyboard is hooked up.
 int keyboard_key() {
   if (con_hooks.read_key == nullptr) return -1;
   const int k = con_hooks.read_key();
   return k < 0 ? -1 : k;
 }
 
-// Next key of the integer input: the look-ahead key as it is, or a key from
-// the keyboard, echoed at once by console output.
+// Returns the next key of the integer input: the look-ahead key as it is,
+// or a key from the keyboard, echoed at once by console output; -1 at the
+// end of input.
 int input_key() {
   if (con.look_ahead >= 0) {
     const int k = con.look_ahead;

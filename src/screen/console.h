@@ -34,14 +34,29 @@ struct console_hooks {
 extern console_model con;
 extern console_hooks con_hooks;
 
-// A blank screen in light grey on black, the whole screen as the window.
+// Puts the console model back to a blank screen in light grey on black, the
+// whole screen as the window, the cursor at row 1, column 1 and no key in
+// the look-ahead slot. The hooks stay as they are.
 void console_reset();
 
+// Makes the rectangle (inclusive, counted from 1) the output window and puts
+// the cursor at its top-left corner; cells and colour stay. A rectangle
+// that is empty or does not fit the 80 x 25 screen is ignored.
 void window(int left, int top, int right, int bottom);
+// Fills the window with blanks in the current attribute and puts the cursor
+// at its top-left corner.
 void clrscr();
+// Takes the foreground (bits 0 to 3) and blink (bit 7) of c into the current
+// attribute; the background stays.
 void textcolor(int c);
+// Takes the background c (0 to 7) into bits 4 to 6 of the current
+// attribute; foreground and blink stay.
 void textbackground(int c);
-// Console output of a CP437 text in the window and the current attribute.
+// Console output of a CP437 text at the cursor in the window and the current
+// attribute: CR to the window's left column, LF one row down, BS one column
+// left (never past the left column), BEL counted as a bell; any other byte
+// is shown as its glyph, wrapping at the right column and scrolling the
+// window at its bottom.
 void cprintf(std::string_view text);
 namespace dos {
 // Plain output (the C library's printf of a ready text): into the model at

@@ -9,34 +9,37 @@
 
 namespace {
 
-constexpr int gelb = 14;
-constexpr int hellrot = 12;
-constexpr int hellgrau = 7;
-constexpr int schwarz = 0;
+constexpr int yellow = 14;
+constexpr int light_red = 12;
+constexpr int light_grey = 7;
+constexpr int black = 0;
 
-// A light-grey screen of the whole size, cleared, for plain output.
-void graue_seite() {
-  textcolor(hellgrau);
+// Makes the whole screen the window and clears it in light grey on the black
+// background the introduction set, so that plain output, which keeps each
+// cell's attribute, shows light grey on black; the cursor goes to row 1,
+// column 1.
+void plain_screen() {
+  textcolor(light_grey);
   window(1, 1, 80, 25);
   clrscr();
 }
 
 }  // namespace
 
-void einleitung() {
+void intro_screen() {
   clrscr();
-  textcolor(gelb);
-  textbackground(schwarz);
+  textcolor(yellow);
+  textbackground(black);
   window(1, 1, 80, 2);
   clrscr();
   cprintf("\r\nHier kann man sich einen Monatskalender");
-  textcolor(hellrot);
+  textcolor(light_red);
   cprintf(" ohne Feiertage ");
-  textcolor(gelb);
+  textcolor(yellow);
   cprintf("erstellen.");
 
   // The text area starts on row 2 without clearing, so the heading stays.
-  textcolor(hellgrau);
+  textcolor(light_grey);
   window(1, 2, 80, 25);
   cprintf("\r\n\nF\x81r jeden Monat entseht ein \"txt\"-Textfile, welches man");
   cprintf("\r\nmittels der Programme \"normaler\"-Editor oder WORD ausdrucken kann.");
@@ -51,58 +54,58 @@ void einleitung() {
   cprintf("  \r\n----------------------- ");
 
   cprintf("\r\n\nHier kann man jetzt die");
-  textcolor(hellrot);
+  textcolor(light_red);
   cprintf(" Strich-Zeichen-L\x84nge");
-  textcolor(hellgrau);
+  textcolor(light_grey);
   cprintf(" w\x84hlen.");
   cprintf(
       "  \r\nDie \x81"
       "bliche Standard-L\x84nge sind f\x81r A4-L\x84ngsformat 90 Striche.\r\n");
 
   cprintf("\r\n\nHier ");
-  textcolor(hellrot);
+  textcolor(light_red);
   cprintf("Strich-L\x84ngen-Anzahl");
-  textcolor(hellgrau);
+  textcolor(light_grey);
   cprintf(" eingeben und dann mit RETURN \"starten\" : ");
-  textcolor(hellrot);
+  textcolor(light_red);
 }
 
-void jahr_maske() {
-  graue_seite();
+void year_screen() {
+  plain_screen();
   dos::printf("\r\n\nGeben Sie das Jahr ganzzahlig (4-stellig) ein ");
   dos::printf("  \r\nund starten die Berechnung mit RETURN : ");
-  textcolor(hellrot);
+  textcolor(light_red);
 }
 
-void jahr_maske_ende() { graue_seite(); }
+void year_screen_end() { plain_screen(); }
 
-void jahr_fehler_unten() {
-  graue_seite();
+void year_too_early_screen() {
+  plain_screen();
   dos::printf("\n\n Es kann nur ab der Jahreszahl 1901 berechnet werden!\r\n\n\n");
 }
 
-void jahr_fehler_oben() {
-  graue_seite();
+void year_too_late_screen() {
+  plain_screen();
   dos::printf("\n\n Es kann nur bis zur Jahreszahl 2050 berechnet werden!\r\n\n\n");
 }
 
-void liste_kopf() {
+void list_heading() {
   clrscr();
   dos::printf(" Es sind folgende Text-Monats-Files:");
 }
 
-void liste_zeile(const char* pfad) {
-  std::string zeile = "\r\n ";
-  zeile += pfad;
-  dos::printf(zeile);
+void list_line(const char* path) {
+  std::string line = "\r\n ";
+  line += path;
+  dos::printf(line);
 }
 
-void speicher_fehler() {
+void save_failure() {
   clrscr();
   dos::printf("\r\n\r\n\r\n\r\n\r\n\r\n\r\n Monats-Textdatei l\x84\xe1t sich nicht speichern!");
 }
 
-void liste_ende() {
+void list_end() {
   dos::printf(" entstanden!");
   dos::printf("\r\n\n Diese Files kann man jeweils einzeln ausdrucken !\r\n");
   dos::printf("\r\n Es macht sich gut mit einem normalen Text-Editor oder dem Programm WORD.");
@@ -116,9 +119,9 @@ void liste_ende() {
   dos::printf("\r\n Und dann die jeweils 2 Seiten l\x84ngs (quer) zusammenkleben.");
 }
 
-void esc_frage() { dos::printf("\r\n PROGRAMM BEENDEN MIT ESC-TASTE !"); }
+void show_esc_prompt() { dos::printf("\r\n PROGRAMM BEENDEN MIT ESC-TASTE !"); }
 
-void schluss_maske() {
+void closing_screen() {
   clrscr();
   // The signature: ten line feeds and 16 blanks put it on row 11 from column
   // 17; the second line follows on row 12, and three line feeds leave the

@@ -170,7 +170,7 @@ expected_screens screens_for(const pty_session& s, const std::string& typed) {
   scripted_at = 0;
   recorded = &e.waits;
   beside_program_view view(s.dir);
-  ohne_main(view);
+  program_main(view);
   e.last = con;
   recorded = nullptr;
   con_hooks = hooks;

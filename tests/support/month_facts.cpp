@@ -7,8 +7,8 @@ std::string month_file_name(int m, const std::string& yy) {
   return name + std::to_string(m) + "_" + yy + ".txt";
 }
 
-std::uintmax_t month_file_size(int dashes, bool begins_on_montag) {
-  return begins_on_montag ? 1052 + 41 * static_cast<std::uintmax_t>(dashes)
+std::uintmax_t month_file_size(int dashes, bool begins_on_monday) {
+  return begins_on_monday ? 1052 + 41 * static_cast<std::uintmax_t>(dashes)
                           : 1025 + 40 * static_cast<std::uintmax_t>(dashes);
 }
 
@@ -16,7 +16,7 @@ bool whole_size(std::uintmax_t size, int dashes) {
   return size == month_file_size(dashes, false) || size == month_file_size(dashes, true);
 }
 
-bool begins_on_montag(int y, int m) {
+bool begins_on_monday(int y, int m) {
   using namespace std::chrono;
   return weekday{sys_days{year{y} / month{static_cast<unsigned>(m)} / 1}} == Monday;
 }

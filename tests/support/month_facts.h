@@ -12,12 +12,12 @@ std::string month_file_name(int m, const std::string& yy);
 
 // The size of a whole month file with `dashes` dashes per separator line: 35
 // days, or 36 when the month begins on a Montag.
-std::uintmax_t month_file_size(int dashes, bool begins_on_montag);
+std::uintmax_t month_file_size(int dashes, bool begins_on_monday);
 // Whether `size` is one of the two sizes a whole month file can have.
 bool whole_size(std::uintmax_t size, int dashes);
 // Whether month m of `year` begins on a Montag (from the C++ calendar, not
 // from the program's tables).
-bool begins_on_montag(int year, int m);
+bool begins_on_monday(int year, int m);
 
 // Letters a to z in upper case; every other byte stays.
 std::string upper(std::string s);

@@ -115,10 +115,10 @@ TEST_F(WinDrives, ProgramIsFoundThroughARelativePathEntryOnAnotherDrive) {
   const env_setting remembered(wide("=" + drive.drive()), wide(on_drive("work")));
   const env_setting path(L"PATH", wide("Z:\\nonexistent;" + drive.drive() + "tools"));
   reset_globals();
-  such_programm(host);
+  search_program_file(host);
   EXPECT_EQ(gv.p, upper(on_drive("WORK\\TOOLS\\TEPA.EXE")));
 
-  tabellen_fuellen();
+  fill_tables();
   gv.ges_jahr = 2024;
   gv.ges_zeile = 90;
   ASSERT_TRUE(monats_datei(1, host));
@@ -139,7 +139,7 @@ TEST_F(WinDrives, AFolderNameInCodePage437KeepsItsLetters) {
 
   fs::current_path(tmp.path);
   reset_globals();
-  tabellen_fuellen();
+  fill_tables();
   gv.ges_jahr = 2024;
   gv.ges_zeile = 5;
   ASSERT_TRUE(monats_datei(2, host)) << gv.g;
@@ -165,7 +165,7 @@ TEST_F(WinDrives, AFolderNameBeyondCodePage437IsSpeltInItsShortForm) {
   EXPECT_EQ(here.find('?'), std::string::npos) << here;
 
   reset_globals();
-  tabellen_fuellen();
+  fill_tables();
   gv.ges_jahr = 2024;
   gv.ges_zeile = 5;
   ASSERT_TRUE(monats_datei(2, host)) << gv.g;
@@ -199,7 +199,7 @@ TEST_F(WinDrives, AFolderDeeperThan260CharactersIsFoundAndWrittenIn) {
   EXPECT_TRUE(host.find_first(entry + "\\TEPA.EXE")) << dos;
 
   reset_globals();
-  tabellen_fuellen();
+  fill_tables();
   gv.ges_jahr = 2024;
   gv.ges_zeile = 5;
   ASSERT_TRUE(monats_datei(2, host)) << gv.g;
