@@ -6,7 +6,10 @@
 #include <optional>
 #include <string>
 
-// A fresh directory under /tmp, removed when the object goes.
+// A fresh directory of the test's own, removed with all it holds when the
+// object goes: under $TMPDIR on POSIX (/tmp when that is unset), under the
+// system's temporary folder on Windows. `path` is empty when none could be
+// made.
 struct temp_dir {
   temp_dir();
   ~temp_dir();

@@ -1,18 +1,21 @@
-// The test file helpers on POSIX: temporary directories under /tmp, PATH in
-// the process environment.
+// The test file helpers on POSIX: temporary directories under $TMPDIR (or
+// /tmp when it is unset or empty), PATH in the process environment.
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "support/files.h"
 
 namespace fs = std::filesystem;
 
 temp_dir::temp_dir() {
-  char tmpl[] = "/tmp/ohne-test-XXXXXX";
-  if (mkdtemp(tmpl) != nullptr) path = tmpl;
+  const char* base = std::getenv("TMPDIR");
+  std::string tmpl = base != nullptr && *base != '\0' ? base : "/tmp";
+  tmpl += "/ohne-test-XXXXXX";
+  if (mkdtemp(tmpl.data()) != nullptr) path = tmpl;
 }
 
 saved_place::saved_place() : cwd(fs::current_path()) {
