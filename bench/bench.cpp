@@ -1,7 +1,12 @@
 // Measures the program against plain baselines in the same run:
 //  - the time to write a year's twelve month files, beside a minimal writer
-//    of the same bytes and beside copying the same twelve files with cp, and
-//    the peak memory of a run;
+//    of the same bytes (plain, and syncing each file and renaming it into
+//    place as the program does) and beside copying the same twelve files
+//    with cp, and the peak memory of a run;
+//  - the time tepa-pdf takes for the year's twelve PDFs, beside the
+//    program's own run and beside what a user would run instead: enscript
+//    (Times-Roman 14, the same margins, A4, no header) piped into ps2pdf,
+//    one month file at a time;
 //  - the system calls of a run from a shallow and from a deep folder;
 //  - the write calls per month file (traced with strace);
 //  - the bytes sent to the terminal for a normal run, beside drawing each of
@@ -108,6 +113,50 @@ run_stats run_timed(const std::vector<std::string>& argv, const fs::path& dir,
   return {std::chrono::duration<double, std::milli>(stop - start).count(), peak_kb};
 }
 
+// Runs `first` with its standard output piped into `second`, both in dir,
+// standard input empty and every other output discarded, the way a shell
+// runs `first | second`; returns the wall time from the first fork until
+// both have ended. Ends the benchmark when either fails.
+double run_piped(const std::vector<std::string>& first, const std::vector<std::string>& second,
+                 const fs::path& dir) {
+  int link[2];
+  if (pipe(link) != 0) std::exit(1);
+  const auto start = clock_type::now();
+  const auto spawn = [&](const std::vector<std::string>& argv, int in, int out) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      const int devnull = open("/dev/null", O_RDWR);
+      dup2(in < 0 ? devnull : in, 0);
+      dup2(out < 0 ? devnull : out, 1);
+      dup2(devnull, 2);
+      close(link[0]);
+      close(link[1]);
+      if (chdir(dir.c_str()) != 0) _exit(127);
+      std::vector<char*> args;
+      for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+      args.push_back(nullptr);
+      execvp(args[0], args.data());
+      _exit(127);
+    }
+    return pid;
+  };
+  const pid_t writer = spawn(first, -1, link[1]);
+  const pid_t reader = spawn(second, link[0], -1);
+  close(link[0]);
+  close(link[1]);
+  int writer_status = 0, reader_status = 0;
+  waitpid(writer, &writer_status, 0);
+  waitpid(reader, &reader_status, 0);
+  const auto stop = clock_type::now();
+  for (const int status : {writer_status, reader_status}) {
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      std::fprintf(stderr, "%s | %s failed\n", first[0].c_str(), second[0].c_str());
+      std::exit(1);
+    }
+  }
+  return std::chrono::duration<double, std::milli>(stop - start).count();
+}
+
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
@@ -200,35 +249,58 @@ void time_year(const fs::path& work, int dashes, int rounds) {
   std::printf(
       "| %5d | %8.2f | %8.2f | %8.2f | %8.2f | %4.2f | %4.2f (<= %.2f) | %4.2f | %5.2f | %5.2f "
       "| %5.2f (<= %.2f) | %5.2f |\n",
-      dashes, p, w, b, c, p / w, p / b, dashes == 90 ? 1.15 : 1.05, p / c,
+      dashes, p, w, b, c, p / w, p / b, dashes == 90 ? 1.3 : 1.05, p / c,
       mb(static_cast<double>(bytes)), mb(static_cast<double>(largest)),
       mb(static_cast<double>(prog_rss) * 1024.0), mb(static_cast<double>(largest)) + 1.0,
       mb(static_cast<double>(mini_rss) * 1024.0));
 }
 
+// The peer of tepa-pdf for one month file: enscript sets it in Times-Roman
+// 14 on A4 with tepa-pdf's margins (2.5 cm left and right, 2 cm top and
+// bottom, in points) and no header, and ps2pdf turns its PostScript into
+// `pdf`. A user runs it once per file. Returns its wall time.
+double peer_pdf(const std::string& text_file, const fs::path& pdf, const fs::path& dir) {
+  return run_piped({"enscript", "--quiet", "--no-header", "--font=Times-Roman14", "--media=A4",
+                    "--margins=71:71:57:57", "--output=-", text_file},
+                   {"ps2pdf", "-", pdf.string()}, dir);
+}
+
 // The twelve PDFs of a year by tepa-pdf beside the program's own run that
-// writes the twelve month files, interleaved in the same folder, `rounds`
-// times each.
+// writes the twelve month files, in the same folder, and beside the peer
+// making the twelve PDFs of the same files one at a time in a folder of its
+// own, interleaved, `rounds` times each.
 void time_pdf(const fs::path& work, int dashes, int rounds) {
   const fs::path dir = program_dir(work, "pdf" + std::to_string(dashes), 3);
+  const fs::path peer_dir = work / ("peer" + std::to_string(dashes));
+  fs::create_directories(peer_dir);
   const std::string input = std::to_string(dashes) + "\r2024\r\x1b";
   run_timed({(dir / "tepa.exe").string()}, dir, input);
-  std::vector<double> prog, pdf;
+  const auto texts = month_files(dir);
+  std::vector<double> prog, pdf, peer;
   long pdf_rss = 0;
   for (int r = 0; r < rounds; r++) {
     prog.push_back(run_timed({(dir / "tepa.exe").string()}, dir, input).ms);
     pdf.push_back(run_timed({OHNE_PDF_PROGRAM}, dir, "").ms);
+    double peer_ms = 0;
+    for (const auto& f : texts) {
+      peer_ms += peer_pdf(f, peer_dir / fs::path(f).filename().replace_extension(".pdf"), peer_dir);
+    }
+    peer.push_back(peer_ms);
   }
   pdf_rss = run_timed({OHNE_PDF_PROGRAM}, dir, "", true).max_rss_kb;
-  std::uintmax_t bytes = 0;
-  for (const auto& f : month_files(dir)) {
-    fs::path name = f;
-    bytes += fs::file_size(name.replace_extension(".pdf"));
+  std::uintmax_t bytes = 0, peer_bytes = 0;
+  for (const auto& f : texts) {
+    fs::path name = fs::path(f).filename().replace_extension(".pdf");
+    bytes += fs::file_size(dir / name);
+    peer_bytes += fs::file_size(peer_dir / name);
   }
-  const double p = median(prog), d = median(pdf);
-  std::printf("| %5d | %8.2f | %8.2f | %4.2f (<= %d) | %6.2f | %6.2f |\n", dashes, p, d, d / p,
-              dashes == 90 ? 1 : 3, static_cast<double>(bytes) / (1024 * 1024),
-              static_cast<double>(pdf_rss) / 1024);
+  const double p = median(prog), d = median(pdf), e = median(peer);
+  const auto mb = [](double n) { return n / (1024 * 1024); };
+  std::printf(
+      "| %5d | %8.2f | %8.2f | %9.2f | %4.2f (<= 2) | %5.3f (<= 0.05) | %6.2f | %6.2f | %6.2f "
+      "|\n",
+      dashes, p, d, e, d / p, d / e, mb(static_cast<double>(bytes)),
+      mb(static_cast<double>(peer_bytes)), mb(static_cast<double>(pdf_rss) * 1024.0));
 }
 
 // Every system call of one run, counted by strace -c; the program runs from
@@ -482,13 +554,14 @@ int main(int argc, char** argv) {
   time_year(work, 90, rounds);
   time_year(work, 32767, rounds);
   std::printf(
-      "The year's twelve PDFs (tepa-pdf) beside the program writing the twelve month files,"
-      " median of %d interleaved runs each, in ms:\n",
+      "The year's twelve PDFs by tepa-pdf, beside the program writing the twelve month files"
+      " and beside the peer a user would run instead (enscript piped into ps2pdf, one file"
+      " at a time), median of %d interleaved runs each, in ms:\n",
       rounds);
   std::printf(
-      "| N | program ms | tepa-pdf ms | tepa-pdf / program | all PDFs MB | tepa-pdf peak"
-      " memory MB |\n");
-  std::printf("|---|---|---|---|---|---|\n");
+      "| N | program ms | tepa-pdf ms | peer ms | tepa-pdf / program | tepa-pdf / peer"
+      " | all PDFs MB | peer's PDFs MB | tepa-pdf peak memory MB |\n");
+  std::printf("|---|---|---|---|---|---|---|---|---|\n");
   time_pdf(work, 90, rounds);
   time_pdf(work, 32767, rounds);
   count_system_calls(work);

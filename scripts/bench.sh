@@ -3,9 +3,10 @@
 # Usage: scripts/bench.sh [ROUNDS]
 # The files go to a folder on /dev/shm (memory) where there is one;
 # OHNE_BENCH_DIR names another place (a real disk, to see what syncing costs).
+# enscript and Ghostscript (ps2pdf) are the peer tepa-pdf is timed beside.
 set -euo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
-"$src/scripts/deps.sh"
+"$src/scripts/deps.sh" enscript ghostscript
 build="$src/build/bench"
 cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Release -DOHNE_RELEASE=ON -DOHNE_TESTS=OFF \
   -DOHNE_BENCH=ON >/dev/null
