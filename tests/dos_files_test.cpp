@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "host/dos_fs.h"
-#include "host/posix/dos_host.h"
+#include "host/posix/dos_paths.h"
 #include "host/replace.h"
 #include "support/files.h"
 
@@ -58,19 +58,19 @@ int in_child(const std::function<int()>& body) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// A fresh directory with cal/ for the month files and archiv/ for the files
+// A fresh directory with cal/ for the month files and archive/ for the files
 // links lead to; `dos` is cal/ in DOS form.
 class DosFiles : public ::testing::Test {
  protected:
   void SetUp() override {
     cal = tmp.path / "cal";
-    archiv = tmp.path / "archiv";
+    archive = tmp.path / "archive";
     fs::create_directory(cal);
-    fs::create_directory(archiv);
+    fs::create_directory(archive);
     dos = dos_form(cal);
   }
   temp_dir tmp;
-  fs::path cal, archiv;
+  fs::path cal, archive;
   std::string dos;
 };
 
@@ -79,14 +79,14 @@ TEST_F(DosFiles, ANewFileAppearsUnderItsGivenNameOnlyWhenClosed) {
   // this test alone changes it, for a moment.
   host_replace();
   const mode_t mask = umask(027);
-  const int h = dos_open(dos + "\\New_File.Txt");
+  const int h = host_dos().open_file(dos + "\\New_File.Txt");
   umask(mask);
   ASSERT_GE(h, 0);
   EXPECT_NE(fcntl(h, F_GETFD) & FD_CLOEXEC, 0);
-  EXPECT_TRUE(dos_write(h, "abc", 3));
+  EXPECT_TRUE(host_dos().write_file(h, "abc", 3));
   EXPECT_FALSE(fs::exists(cal / "New_File.Txt"));
-  EXPECT_TRUE(dos_close(h));
-  EXPECT_FALSE(dos_close(h));  // already closed
+  EXPECT_TRUE(host_dos().close_file(h));
+  EXPECT_FALSE(host_dos().close_file(h));  // already closed
   EXPECT_EQ(names_in(cal), std::vector<std::string>{"New_File.Txt"});
   EXPECT_EQ(slurp(cal / "New_File.Txt"), "abc");
   EXPECT_EQ(bits(cal / "New_File.Txt"), 0640u);
@@ -97,29 +97,29 @@ TEST_F(DosFiles, ANewFileAppearsUnderItsGivenNameOnlyWhenClosed) {
 // and a link still leads to the same file.
 TEST_F(DosFiles, AnOldFileIsReplacedWholeAndKeepsItsNameAndBits) {
   put(cal / "01_24.TXT", std::string(10000, 'x'), 0640);
-  put(archiv / "Februar.txt", "Notizen zum Februar", 0600);
-  fs::create_symlink("../archiv/Februar.txt", cal / "02_24.txt");
+  put(archive / "Februar.txt", "Notizen zum Februar", 0600);
+  fs::create_symlink("../archive/Februar.txt", cal / "02_24.txt");
   struct row {
     const char* dos_name;
     fs::path written;  // the regular file that takes the text
     mode_t mode;
   };
   for (const row& r : {row{"01_24.txt", cal / "01_24.TXT", 0640},
-                       row{"02_24.TXT", archiv / "Februar.txt", 0600}}) {
+                       row{"02_24.TXT", archive / "Februar.txt", 0600}}) {
     SCOPED_TRACE(r.dos_name);
     const std::string old_text = slurp(r.written);
-    const int h = dos_open(dos + "\\" + r.dos_name);
+    const int h = host_dos().open_file(dos + "\\" + r.dos_name);
     ASSERT_GE(h, 0);
-    EXPECT_TRUE(dos_write(h, "neu", 3));
+    EXPECT_TRUE(host_dos().write_file(h, "neu", 3));
     EXPECT_EQ(slurp(r.written), old_text);
-    EXPECT_TRUE(dos_close(h));
+    EXPECT_TRUE(host_dos().close_file(h));
     EXPECT_EQ(slurp(r.written), "neu");
     EXPECT_EQ(bits(r.written), r.mode);
   }
   EXPECT_EQ(names_in(cal), (std::vector<std::string>{"01_24.TXT", "02_24.txt"}));
-  EXPECT_EQ(names_in(archiv), std::vector<std::string>{"Februar.txt"});
+  EXPECT_EQ(names_in(archive), std::vector<std::string>{"Februar.txt"});
   EXPECT_TRUE(fs::is_symlink(cal / "02_24.txt"));
-  EXPECT_EQ(fs::read_symlink(cal / "02_24.txt"), "../archiv/Februar.txt");
+  EXPECT_EQ(fs::read_symlink(cal / "02_24.txt"), "../archive/Februar.txt");
 }
 
 // Nothing but a regular file, or a link to one, is opened, and the open fails
@@ -133,7 +133,7 @@ TEST_F(DosFiles, AnythingButARegularFileIsRefusedAndLeftAsItIs) {
   ASSERT_EQ(mkfifo((cal / "03_24.txt").c_str(), 0666), 0);
   make_full_device(tmp.path / "full");
   fs::create_symlink(tmp.path / "full", cal / "04_24.txt");
-  fs::create_symlink("../archiv/fehlt.txt", cal / "05_24.txt");
+  fs::create_symlink("../archive/fehlt.txt", cal / "05_24.txt");
   const int sock = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_un addr{};
   addr.sun_family = AF_UNIX;
@@ -155,9 +155,9 @@ TEST_F(DosFiles, AnythingButARegularFileIsRefusedAndLeftAsItIs) {
   };
   const std::vector<std::string> before = names_in(cal);
   for (const std::string& path : refused) {
-    const int h = dos_open(path);
+    const int h = host_dos().open_file(path);
     EXPECT_EQ(h, -1) << path;
-    if (h >= 0) dos_remove(h);
+    if (h >= 0) host_dos().remove_file(h);
   }
   close(reader);
   close(sock);
@@ -168,7 +168,7 @@ TEST_F(DosFiles, AnythingButARegularFileIsRefusedAndLeftAsItIs) {
   EXPECT_EQ(fs::read_symlink(cal / "04_24.txt"), tmp.path / "full");
   EXPECT_FALSE(fs::is_regular_file(tmp.path / "full"));
   EXPECT_TRUE(fs::is_socket(cal / "06_24.txt"));
-  EXPECT_EQ(names_in(archiv), std::vector<std::string>{});
+  EXPECT_EQ(names_in(archive), std::vector<std::string>{});
 }
 
 // A file the user may not write stays as it is, even in a directory where
@@ -185,9 +185,9 @@ TEST_F(DosFiles, AFileTheUserMayNotWriteIsLeftAlone) {
     if (geteuid() == 0 &&
         (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0))
       return 2;
-    const int h = dos_open(path);
+    const int h = host_dos().open_file(path);
     if (h < 0) return 0;
-    dos_remove(h);
+    host_dos().remove_file(h);
     return 1;
   });
   EXPECT_EQ(opened, 0);
@@ -201,8 +201,8 @@ TEST_F(DosFiles, AFileTheUserMayNotWriteIsLeftAlone) {
 TEST_F(DosFiles, AFailedWriteLeavesTheOldFileAsItWas) {
   const std::string old_text = "\r\n\r\nalter Kalender mit Notizen\r\n";
   put(cal / "01_24.txt", old_text);
-  put(archiv / "Februar.txt", old_text);
-  fs::create_symlink("../archiv/Februar.txt", cal / "02_24.txt");
+  put(archive / "Februar.txt", old_text);
+  fs::create_symlink("../archive/Februar.txt", cal / "02_24.txt");
   for (const char* name : {"01_24.txt", "02_24.txt"}) {
     SCOPED_TRACE(name);
     const std::string path = dos + "\\" + name;
@@ -210,19 +210,19 @@ TEST_F(DosFiles, AFailedWriteLeavesTheOldFileAsItWas) {
       const rlimit lim{1000, 1000};
       if (setrlimit(RLIMIT_FSIZE, &lim) != 0) return 2;
       signal(SIGXFSZ, SIG_IGN);
-      const int h = dos_open(path);
+      const int h = host_dos().open_file(path);
       if (h < 0) return 3;
       const std::string text(5000, '-');
-      const bool written = dos_write(h, text.data(), text.size());
-      dos_remove(h);
+      const bool written = host_dos().write_file(h, text.data(), text.size());
+      host_dos().remove_file(h);
       if (written) return 4;
-      return dos_close(h) ? 5 : 0;  // given up: no longer open
+      return host_dos().close_file(h) ? 5 : 0;  // given up: no longer open
     });
     EXPECT_EQ(result, 0);
     EXPECT_EQ(slurp(cal / "01_24.txt"), old_text);
-    EXPECT_EQ(slurp(archiv / "Februar.txt"), old_text);
+    EXPECT_EQ(slurp(archive / "Februar.txt"), old_text);
     EXPECT_EQ(names_in(cal), (std::vector<std::string>{"01_24.txt", "02_24.txt"}));
-    EXPECT_EQ(names_in(archiv), std::vector<std::string>{"Februar.txt"});
+    EXPECT_EQ(names_in(archive), std::vector<std::string>{"Februar.txt"});
     EXPECT_TRUE(fs::is_symlink(cal / "02_24.txt"));
   }
 }
@@ -245,27 +245,27 @@ class DosFilesOwners : public DosFiles {
 // file the program replaces: it is refused, and what it leads to stays. A
 // link of the user's own, or of root's, is followed.
 TEST_F(DosFilesOwners, ALinkOfAnotherUserIsRefused) {
-  put(archiv / "notizen", "fremde Notizen");
-  fs::create_symlink("../archiv/notizen", cal / "01_24.txt");
+  put(archive / "notizen", "fremde Notizen");
+  fs::create_symlink("../archive/notizen", cal / "01_24.txt");
   ASSERT_EQ(lchown((cal / "01_24.txt").c_str(), 1234, 1234), 0);
   // The second link of a chain is someone else's.
-  fs::create_symlink("../archiv/notizen", cal / "zwischen");
+  fs::create_symlink("../archive/notizen", cal / "zwischen");
   ASSERT_EQ(lchown((cal / "zwischen").c_str(), 1234, 1234), 0);
   fs::create_symlink("zwischen", cal / "02_24.txt");
   for (const char* name : {"01_24.txt", "02_24.txt"}) {
     SCOPED_TRACE(name);
-    EXPECT_EQ(dos_open(dos + "\\" + name), -1);
+    EXPECT_EQ(host_dos().open_file(dos + "\\" + name), -1);
   }
-  EXPECT_EQ(slurp(archiv / "notizen"), "fremde Notizen");
-  EXPECT_EQ(names_in(archiv), std::vector<std::string>{"notizen"});
+  EXPECT_EQ(slurp(archive / "notizen"), "fremde Notizen");
+  EXPECT_EQ(names_in(archive), std::vector<std::string>{"notizen"});
 
   // Root's own link, the same place: written through.
-  fs::create_symlink("../archiv/notizen", cal / "03_24.txt");
-  const int h = dos_open(dos + "\\03_24.txt");
+  fs::create_symlink("../archive/notizen", cal / "03_24.txt");
+  const int h = host_dos().open_file(dos + "\\03_24.txt");
   ASSERT_GE(h, 0);
-  EXPECT_TRUE(dos_write(h, "neu", 3));
-  EXPECT_TRUE(dos_close(h));
-  EXPECT_EQ(slurp(archiv / "notizen"), "neu");
+  EXPECT_TRUE(host_dos().write_file(h, "neu", 3));
+  EXPECT_TRUE(host_dos().close_file(h));
+  EXPECT_EQ(slurp(archive / "notizen"), "neu");
 }
 
 // The replaced file keeps its owner and group where the user may give them
@@ -282,18 +282,18 @@ TEST_F(DosFilesOwners, OwnerAndGroupAreKeptWhereTheyMayBeGiven) {
   ASSERT_EQ(chown(cal.c_str(), nobody, team), 0);
   ASSERT_EQ(chmod(cal.c_str(), 0775), 0);
 
-  const int h = dos_open(dos + "\\01_24.txt");
+  const int h = host_dos().open_file(dos + "\\01_24.txt");
   ASSERT_GE(h, 0);
-  EXPECT_TRUE(dos_write(h, "neu", 3));
-  EXPECT_TRUE(dos_close(h));
+  EXPECT_TRUE(host_dos().write_file(h, "neu", 3));
+  EXPECT_TRUE(host_dos().close_file(h));
 
   const std::string path = dos + "\\02_24.txt";
   EXPECT_EQ(in_child([&] {
               const gid_t groups[] = {team};
               if (setgroups(1, groups) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0) return 2;
-              const int k = dos_open(path);
+              const int k = host_dos().open_file(path);
               if (k < 0) return 3;
-              return dos_write(k, "neu", 3) && dos_close(k) ? 0 : 4;
+              return host_dos().write_file(k, "neu", 3) && host_dos().close_file(k) ? 0 : 4;
             }),
             0);
   struct stat first {
@@ -311,9 +311,9 @@ TEST_F(DosFilesOwners, OwnerAndGroupAreKeptWhereTheyMayBeGiven) {
 // The host's exclusive create never takes over a name that is there, and
 // never follows a link standing in its place.
 TEST_F(DosFiles, ATemporaryNameTakenByALinkIsNeverFollowed) {
-  put(archiv / "opfer", "bleibt");
-  fs::create_symlink("../archiv/opfer", cal / ".neu-1-0");
-  fs::create_symlink("../archiv/fehlt", cal / ".neu-1-1");
+  put(archive / "opfer", "bleibt");
+  fs::create_symlink("../archive/opfer", cal / ".neu-1-0");
+  fs::create_symlink("../archive/fehlt", cal / ".neu-1-1");
   for (const char* name : {".neu-1-0", ".neu-1-1"}) {
     SCOPED_TRACE(name);
     bool exists = false;
@@ -322,8 +322,8 @@ TEST_F(DosFiles, ATemporaryNameTakenByALinkIsNeverFollowed) {
     EXPECT_TRUE(exists);
     if (fd >= 0) close(fd);
   }
-  EXPECT_EQ(slurp(archiv / "opfer"), "bleibt");
-  EXPECT_FALSE(fs::exists(archiv / "fehlt"));
+  EXPECT_EQ(slurp(archive / "opfer"), "bleibt");
+  EXPECT_FALSE(fs::exists(archive / "fehlt"));
 }
 
 // What a run that died left beside the month files goes with the next run's
@@ -337,7 +337,7 @@ TEST_F(DosFiles, LeftoversOfADeadRunAreRemoved) {
   put(cal / gone, std::string(1000, '-'));
   put(cal / live, "");
   put(cal / "01_24.txt", "alt");
-  dos_clear_leftovers(dos);
+  host_dos().clear_leftovers(dos);
   EXPECT_EQ(names_in(cal), (std::vector<std::string>{live, "01_24.txt"}));
 }
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "host/posix/dos_host.h"
+#include "host/posix/dos_paths.h"
 #include "monthfile/program_path.h"
 #include "ohne/globals.h"
 #include "support/files.h"
@@ -35,7 +35,7 @@ void put(const std::string& path, const std::string& text) {
   out << text;
 }
 
-// A fresh directory under /tmp holding cal/tepa.exe. `root` is its host path,
+// A fresh temporary directory holding cal/tepa.exe. `root` is its host path,
 // `dos` the same place as the program would write it (upper case). The
 // working directory and PATH are put back afterwards (`place` is made first
 // and goes last, after the directory).
@@ -160,10 +160,12 @@ TEST_F(DosFs, LookupsInAHandedOutPlaceOneAfterAnother) {
   for (const row& r : rows) EXPECT_EQ(host_path(dos + r.asked), root + r.host) << r.asked;
 }
 
-// A directory handed out is listed once; what the program creates there
-// under the name the view gave is known from then on, in any case, and an
-// entry removed since the listing no longer counts.
-TEST_F(DosFs, ListingOfAHandedOutPlaceLearnsCreatedNames) {
+// Lookups in a handed-out place follow the folder as it is when they are
+// made: a file made there under the name the view gave is found from then
+// on in any case, one that another program made meanwhile in another case
+// is the one a later lookup names (no twin of it is made), and an entry
+// removed since an earlier lookup no longer counts.
+TEST_F(DosFs, LookupsInAHandedOutPlaceFollowFilesMadeAndRemoved) {
   put(root + "/cal/Old.txt", "old");
   ASSERT_EQ(chdir((root + "/cal").c_str()), 0);
   host_dos().current_dir('C');
@@ -173,6 +175,9 @@ TEST_F(DosFs, ListingOfAHandedOutPlaceLearnsCreatedNames) {
   put(root + "/cal/01_24.txt", "new");  // as the month file's open does
   EXPECT_EQ(host_path(cal + "01_24.TXT"), root + "/cal/01_24.txt");
   EXPECT_EQ(host_path("01_24.TXT"), root + "/cal/01_24.txt");
+  EXPECT_EQ(host_path(cal + "02_24.txt"), root + "/cal/02_24.txt");
+  put(root + "/cal/02_24.TXT", "made by another program");
+  EXPECT_EQ(host_path(cal + "02_24.txt"), root + "/cal/02_24.TXT");
   fs::remove(root + "/cal/Old.txt");
   EXPECT_EQ(host_path(cal + "OLD.TXT"), root + "/cal/OLD.TXT");
 }
@@ -282,24 +287,24 @@ namespace {
 // Host names in UTF-8 are shown in code page 437 (\x81 is u umlaut) and found
 // again from that spelling; a name the code page cannot spell keeps its bytes.
 TEST_F(DosFs, NonAsciiNamesAreSpeltInCodePage437) {
-  const std::string gruen = root + "/Gr\xc3\xbcn";
+  const std::string umlaut_dir = root + "/Gr\xc3\xbcn";
   const std::string kanji = root + "/\xe6\x97\xa5";
-  fs::create_directory(gruen);
+  fs::create_directory(umlaut_dir);
   fs::create_directory(kanji);
-  put(gruen + "/tepa.exe", "program");
+  put(umlaut_dir + "/tepa.exe", "program");
 
-  ASSERT_EQ(chdir(gruen.c_str()), 0);
+  ASSERT_EQ(chdir(umlaut_dir.c_str()), 0);
   EXPECT_EQ(host_dos().current_dir('C'), backslashes(root.substr(1)) + "\\Gr\x81n");
-  EXPECT_EQ(host_path(dos + "\\GR\x81N\\TEPA.EXE"), gruen + "/tepa.exe");
-  EXPECT_EQ(host_path(dos + "\\gr\x81n\\tepa.exe"), gruen + "/tepa.exe");
-  const int fd = dos_open(dos + "\\GR\x81N\\01_24.txt");
+  EXPECT_EQ(host_path(dos + "\\GR\x81N\\TEPA.EXE"), umlaut_dir + "/tepa.exe");
+  EXPECT_EQ(host_path(dos + "\\gr\x81n\\tepa.exe"), umlaut_dir + "/tepa.exe");
+  const int fd = host_dos().open_file(dos + "\\GR\x81N\\01_24.txt");
   ASSERT_GE(fd, 0);
-  EXPECT_TRUE(dos_close(fd));
-  EXPECT_TRUE(fs::exists(gruen + "/01_24.txt"));
+  EXPECT_TRUE(host_dos().close_file(fd));
+  EXPECT_TRUE(fs::exists(umlaut_dir + "/01_24.txt"));
 
   ASSERT_EQ(chdir(kanji.c_str()), 0);
   EXPECT_EQ(host_dos().current_dir('C'), backslashes(root.substr(1)) + "\\\xe6\x97\xa5");
-  setenv("PATH", (gruen + ":/bin").c_str(), 1);
+  setenv("PATH", (umlaut_dir + ":/bin").c_str(), 1);
   EXPECT_EQ(host_dos().path_variable(), "C:" + backslashes(root) + "\\Gr\x81n;C:\\bin");
 }
 

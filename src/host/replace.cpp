@@ -8,24 +8,30 @@ namespace {
 // file's own name, so that a long name still leaves room. The new text is
 // written under ".neu-"; an old file a file system will not rename over
 // waits under ".alt-" until the new one stands.
-constexpr char neu_prefix[] = ".neu-";
-constexpr char alt_prefix[] = ".alt-";
+constexpr char new_text_prefix[] = ".neu-";
+constexpr char set_aside_prefix[] = ".alt-";
 
+// The folder part of a host path, up to and with its last separator; empty
+// for a bare name (the working directory).
 std::string folder_of(replace_host& h, const std::string& path) {
   const std::size_t cut = path.find_last_of(h.separators());
   return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
 }
 
+// A temporary name under `prefix` that no earlier call of this process gave:
+// "<prefix><process id>-<counter>".
 std::string temp_name(replace_host& h, const char* prefix) {
   static unsigned counter = 0;
   return prefix + std::to_string(h.process_id()) + "-" + std::to_string(counter++);
 }
 
-// A new temporary file in `folder`; -1 when none can be made. A name some
-// other file has (a link planted there among them) is never taken over.
+// Makes a new temporary file in `folder` and puts its path into `temp`;
+// returns its handle, or -1 when none can be made. A name some other file
+// has (a link planted there among them) is never taken over: the next
+// counter is tried, a hundred times at most.
 int new_temporary(replace_host& h, const std::string& folder, std::string& temp) {
   for (int attempt = 0; attempt < 100; attempt++) {
-    temp = folder + temp_name(h, neu_prefix);
+    temp = folder + temp_name(h, new_text_prefix);
     bool exists = false;
     const int handle = h.create_exclusive(temp, exists);
     if (handle >= 0 || !exists) return handle;
@@ -33,14 +39,16 @@ int new_temporary(replace_host& h, const std::string& folder, std::string& temp)
   return -1;
 }
 
-// Moves the new text over the old file. Where the file system refuses to
-// rename over an existing file, the old one steps aside first and comes back
-// if the new one cannot take its place.
+// Moves the closed temporary file over the target; true when the new text
+// stands under the target's name. Where the file system refuses to rename
+// over an existing file, the old one steps aside under a temporary name
+// first and comes back if the new one cannot take its place; on false the
+// target is as it was and the temporary file still stands.
 bool move_into_place(replace_host& h, const replacement& r) {
   const replace_host::moved m = h.rename_over(r.temp, r.target);
   if (m == replace_host::moved::done) return true;
   if (m == replace_host::moved::failed || !r.old) return false;
-  const std::string aside = folder_of(h, r.target) + temp_name(h, alt_prefix);
+  const std::string aside = folder_of(h, r.target) + temp_name(h, set_aside_prefix);
   if (!h.rename_new(r.target, aside)) return false;
   if (!h.rename_new(r.temp, r.target)) {
     h.rename_new(aside, r.target);
@@ -132,14 +140,9 @@ bool replace_whole(replace_host& h, const std::string& path, std::string_view by
 }
 
 void remove_leftovers(replace_host& h, const std::string& folder) {
-  remove_leftovers(h, folder, h.names_in(folder));
-}
-
-void remove_leftovers(replace_host& h, const std::string& folder,
-                      const std::vector<std::string>& names) {
-  const std::size_t prefix = std::strlen(neu_prefix);
-  for (const std::string& name : names) {
-    if (name.compare(0, prefix, neu_prefix) != 0) continue;
+  const std::size_t prefix = std::strlen(new_text_prefix);
+  for (const std::string& name : h.names_in(folder)) {
+    if (name.compare(0, prefix, new_text_prefix) != 0) continue;
     // ".neu-<pid>-<counter>": digits, a dash, digits, and nothing else.
     const std::size_t dash = name.find('-', prefix);
     if (dash == std::string::npos || dash == prefix || dash - prefix > 10 ||

@@ -39,6 +39,8 @@ struct file_facts {
 class replace_host {
  public:
   virtual ~replace_host() = default;
+  // What stands at `path`, without following a link there (a link's facts
+  // describe what it finally leads to); kind unknown when it cannot be told.
   virtual file_facts look(const std::string& path) = 0;
   // The characters that separate a path's folders.
   virtual const char* separators() = 0;
@@ -49,6 +51,7 @@ class replace_host {
   virtual int create_exclusive(const std::string& path, bool& exists) = 0;
   // Writes up to n bytes; how many were taken, or -1 on failure.
   virtual long long write_some(int handle, const char* data, std::size_t n) = 0;
+  // Puts what was written on the disk; false when the disk did not take it.
   virtual bool sync(int handle) = 0;
   // The old file's permission bits or attributes onto the new one (`old`
   // false: there is none), and whatever new content always gets.
@@ -57,6 +60,7 @@ class replace_host {
   virtual bool set_owner(int handle, std::int64_t owner, std::int64_t group) = 0;
   // Ends the host's removal of the file when the process dies.
   virtual bool make_permanent(int handle) = 0;
+  // Closes the handle; false when a write could not be finished after all.
   virtual bool close(int handle) = 0;
   enum class moved { done, refused, failed };
   // Moves `from` over `to`, replacing what is there; `refused` when the file
@@ -64,6 +68,7 @@ class replace_host {
   virtual moved rename_over(const std::string& from, const std::string& to) = 0;
   // Moves `from` to `to`, where nothing may stand.
   virtual bool rename_new(const std::string& from, const std::string& to) = 0;
+  // Removes the file at `path`; false when it could not.
   virtual bool remove(const std::string& path) = 0;
   // The names in a folder; the running process's id; whether a process runs.
   virtual std::vector<std::string> names_in(const std::string& folder) = 0;
@@ -98,10 +103,8 @@ void replace_abandon(replace_host& h, replacement& r);
 // The whole of it at once: `path` gets `bytes`, or stays as it was.
 bool replace_whole(replace_host& h, const std::string& path, std::string_view bytes);
 
-// Removes the temporary files in `folder` that a process no longer running
-// left behind; those of a live process stay.
+// Removes the temporary files in `folder` (a host folder ending in its
+// separator) that a process no longer running left behind; those of this
+// process and of any other live one stay, and so does every name that only
+// looks like a temporary one.
 void remove_leftovers(replace_host& h, const std::string& folder);
-// The same among `names`, the folder's names as this run has already listed
-// them.
-void remove_leftovers(replace_host& h, const std::string& folder,
-                      const std::vector<std::string>& names);

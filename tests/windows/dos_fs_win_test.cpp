@@ -129,12 +129,12 @@ TEST_F(WinDrives, ProgramIsFoundThroughARelativePathEntryOnAnotherDrive) {
 // A folder whose name code page 437 can spell keeps its letters: "ü" is
 // byte 0x81 on the program's side and "ü" again on the system's.
 TEST_F(WinDrives, AFolderNameInCodePage437KeepsItsLetters) {
-  const fs::path gruen = drive.folder / L"Gr\u00fcn";
-  fs::create_directory(gruen);
-  put(gruen / "tepa.exe", "program");
-  fs::current_path(gruen);
+  const fs::path umlaut_dir = drive.folder / L"Gr\u00fcn";
+  fs::create_directory(umlaut_dir);
+  put(umlaut_dir / "tepa.exe", "program");
+  fs::current_path(umlaut_dir);
   EXPECT_EQ(host.current_dir(drive.letter), drive.below_root() + "\\Gr\x81n");
-  const env_setting path(L"PATH", gruen.wstring());
+  const env_setting path(L"PATH", umlaut_dir.wstring());
   EXPECT_EQ(host.path_variable(), drive.dos() + "\\Gr\x81n");
 
   fs::current_path(tmp.path);
@@ -144,7 +144,7 @@ TEST_F(WinDrives, AFolderNameInCodePage437KeepsItsLetters) {
   gv.ges_zeile = 5;
   ASSERT_TRUE(monats_datei(2, host)) << gv.g;
   EXPECT_EQ(gv.g, upper(drive.dos()) + "\\GR\x81N\\02_24.txt");
-  EXPECT_EQ(slurp(gruen / "02_24.txt"), slurp(fs::path(OHNE_FIXTURES) / "02_24_n5.txt"));
+  EXPECT_EQ(slurp(umlaut_dir / "02_24.txt"), slurp(fs::path(OHNE_FIXTURES) / "02_24_n5.txt"));
 }
 
 // A folder whose name has a character code page 437 lacks (the euro sign) is
@@ -219,7 +219,8 @@ TEST_F(WinDrives, AFolderDeeperThan260CharactersIsFoundAndWrittenIn) {
 // temporary file is left.
 class WinMonthFiles : public WinDrives {
  protected:
-  // Writes `text` through the view as the program does; whether it stood.
+  // Writes `bytes` through the view as the program does: open, one write,
+  // close (given up when the write fails); whether the new text stood.
   bool write(const std::string& dos_path, const std::string& bytes) {
     const int h = host.open_file(dos_path);
     if (h < 0) return false;

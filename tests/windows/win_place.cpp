@@ -18,8 +18,8 @@ second_drive::second_drive() {
       defined_ =
           fs::temp_directory_path() / ("ohne-drive-" + std::to_string(GetCurrentProcessId()));
       CreateDirectoryW(defined_.c_str(), nullptr);
-      const wchar_t spec[3] = {static_cast<wchar_t>(l), L':', 0};
-      if (DefineDosDeviceW(0, spec, defined_.c_str())) letter = l;
+      const wchar_t drive_name[3] = {static_cast<wchar_t>(l), L':', 0};
+      if (DefineDosDeviceW(0, drive_name, defined_.c_str())) letter = l;
     }
   }
   if (letter == 0) return;
@@ -33,8 +33,8 @@ second_drive::~second_drive() {
   std::error_code ec;
   if (!folder.empty()) fs::remove_all(folder, ec);
   if (defined_.empty() || letter == 0) return;
-  const wchar_t spec[3] = {static_cast<wchar_t>(letter), L':', 0};
-  DefineDosDeviceW(DDD_REMOVE_DEFINITION | DDD_EXACT_MATCH_ON_REMOVE, spec, defined_.c_str());
+  const wchar_t drive_name[3] = {static_cast<wchar_t>(letter), L':', 0};
+  DefineDosDeviceW(DDD_REMOVE_DEFINITION | DDD_EXACT_MATCH_ON_REMOVE, drive_name, defined_.c_str());
   RemoveDirectoryW(defined_.c_str());
 }
 

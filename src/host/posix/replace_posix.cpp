@@ -14,10 +14,12 @@
 #include <cstdlib>
 #include <map>
 
+#include "host/posix/eintr.h"
 #include "host/replace.h"
 
 namespace {
 
+// The kind of file a stat mode describes.
 file_kind kind_of(mode_t mode) {
   if (S_ISREG(mode)) return file_kind::regular;
   if (S_ISLNK(mode)) return file_kind::link;
@@ -34,6 +36,8 @@ class posix_replace final : public replace_host {
     new_bits_ = 0666 & ~mask;
   }
 
+  // lstat first; a link is followed hop by hop, so that each link's owner
+  // is seen, and its target's facts are those of the file it ends at.
   file_facts look(const std::string& path) override {
     file_facts f;
     struct stat info {};
@@ -78,6 +82,8 @@ class posix_replace final : public replace_host {
 
   const char* separators() override { return "/"; }
 
+  // O_EXCL with O_NOFOLLOW: never an existing name, never through a link.
+  // The group the new file got is noted for set_owner.
   int create_exclusive(const std::string& path, bool& exists) override {
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
     exists = fd < 0 && errno == EEXIST;
@@ -85,15 +91,14 @@ class posix_replace final : public replace_host {
     return fd;
   }
 
+  // A write a signal interrupts before it took anything is made again.
   long long write_some(int handle, const char* data, std::size_t n) override {
-    for (;;) {
-      const ssize_t written = write(handle, data, n);
-      if (written >= 0 || errno != EINTR) return written;
-    }
+    return retry_on_eintr([&] { return write(handle, data, n); });
   }
 
   bool sync(int handle) override { return fdatasync(handle) == 0; }
 
+  // fchown only where owner or group differ from what the new file has.
   bool set_owner(int handle, std::int64_t owner, std::int64_t group) override {
     const auto& group_now = created_[handle];
     if ((owner < 0 || owner == uid_) && group == group_now) return true;
@@ -104,6 +109,7 @@ class posix_replace final : public replace_host {
     return true;
   }
 
+  // fchmod only where the old file's bits differ from the umask's.
   bool set_bits(int handle, const file_facts& facts, bool old) override {
     if (!old || (facts.bits & 07777) == new_bits_) return true;
     return fchmod(handle, static_cast<mode_t>(facts.bits & 07777)) == 0;
@@ -117,6 +123,8 @@ class posix_replace final : public replace_host {
     return ::close(handle) == 0;
   }
 
+  // rename(2); the errors of a file system that will not rename over an
+  // existing file count as refused.
   moved rename_over(const std::string& from, const std::string& to) override {
     if (rename(from.c_str(), to.c_str()) == 0) return moved::done;
     switch (errno) {
@@ -130,6 +138,7 @@ class posix_replace final : public replace_host {
     }
   }
 
+  // renameat2 with RENAME_NOREPLACE, so nothing standing at `to` is lost.
   bool rename_new(const std::string& from, const std::string& to) override {
     if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
     // A file system without the flag: the name is one nothing else uses.
@@ -139,6 +148,8 @@ class posix_replace final : public replace_host {
 
   bool remove(const std::string& path) override { return unlink(path.c_str()) == 0; }
 
+  // Every entry readdir gives ("." and ".." too); none when the folder
+  // cannot be opened. An empty folder text is the working directory.
   std::vector<std::string> names_in(const std::string& folder) override {
     std::vector<std::string> names;
     DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
@@ -153,11 +164,14 @@ class posix_replace final : public replace_host {
     return pid;
   }
 
+  // kill with signal 0: a process of another user (EPERM) runs too.
   bool process_alive(long pid) override {
     return pid > 0 && (kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
   }
 
  private:
+  // Fills in the metadata of the regular file at `path` that `info` was read
+  // from, and whether this user may write it.
   void facts_of(const struct stat& info, const std::string& path, file_facts& f) {
     f.bits = info.st_mode & 07777;
     f.owner = info.st_uid;

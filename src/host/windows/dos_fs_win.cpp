@@ -5,21 +5,22 @@
 
 #include <string>
 
-#include "host/dos_fs.h"
-#include "host/windows/month_files_win.h"
+#include "host/month_files.h"
 #include "host/windows/wide_text.h"
 #include "host/windows/win_path.h"
 
 namespace {
 
+// A letter a to z in upper case; any other character as its low byte.
 char upper(wchar_t ch) {
   return ch >= L'a' && ch <= L'z' ? static_cast<char>(ch - L'a' + 'A') : static_cast<char>(ch);
 }
 
+// Whether a character is a drive letter, A to Z in either case.
 bool is_letter(wchar_t ch) { return (ch >= L'A' && ch <= L'Z') || (ch >= L'a' && ch <= L'z'); }
 
-// A variable of the process environment into `value`; false when it is not
-// set.
+// Reads a variable of the process environment into `value`; false (and
+// `value` empty) when it is not set. A variable set to nothing is set.
 bool environment(const wchar_t* name, std::wstring& value) {
   // A variable set to nothing also gives 0, without an error of its own.
   SetLastError(ERROR_SUCCESS);
@@ -34,7 +35,15 @@ bool environment(const wchar_t* name, std::wstring& value) {
   return true;
 }
 
-class windows_view final : public dos_view {
+// The full host path of a DOS path, UTF-8; empty for a device (CON, NUL,
+// ... come back as \\.\NAME) or a path the system cannot make full.
+std::string host_form(const std::string& dos_path) {
+  const std::wstring full = full_path(wide_from_cp437(dos_path));
+  if (full.size() < 3 || full.rfind(L"\\\\.\\", 0) == 0) return {};
+  return utf8_from_wide(full);
+}
+
+class windows_view final : public month_file_view {
  public:
   // The working directory's drive. A working directory on a network share
   // (\\server\share) has none; the system drive stands in for it then.
@@ -50,9 +59,10 @@ class windows_view final : public dos_view {
   // The system keeps a current directory per drive; the full path of the
   // bare drive "D:" is that directory.
   std::string current_dir(char drive) const override {
-    const wchar_t spec[3] = {static_cast<wchar_t>(static_cast<unsigned char>(drive)), L':', 0};
-    if (!is_letter(spec[0])) return "";
-    std::string dir = dos_spelling(full_path(spec));
+    const wchar_t drive_name[3] = {static_cast<wchar_t>(static_cast<unsigned char>(drive)), L':',
+                                   0};
+    if (!is_letter(drive_name[0])) return "";
+    std::string dir = dos_spelling(full_path(drive_name));
     // "D:\dir\sub" without the drive and the root's backslash.
     if (dir.size() < 3 || dir[1] != ':' || dir[2] != '\\') return "";
     dir.erase(0, 3);
@@ -101,13 +111,19 @@ class windows_view final : public dos_view {
     return dos;
   }
 
-  int open_file(const std::string& path) override { return win_month_open(path); }
-  bool write_file(int handle, const void* data, std::size_t n) override {
-    return win_month_write(handle, data, n);
+ private:
+  // The system matches names without regard to case itself, so the full
+  // path serves as it is; one that is only a folder ("D:\") names no file.
+  std::string host_file(const std::string& dos_path) const override {
+    const std::string host = host_form(dos_path);
+    return host.empty() || host.back() == '\\' ? std::string() : host;
   }
-  bool close_file(int handle) override { return win_month_close(handle); }
-  void remove_file(int handle) override { win_month_discard(handle); }
-  void clear_leftovers(const std::string& dir) override { win_month_clear_leftovers(dir); }
+
+  std::string host_folder(const std::string& dos_dir) const override {
+    std::string host = host_form(dos_dir.empty() ? std::string(".") : dos_dir);
+    if (!host.empty() && host.back() != '\\') host += '\\';
+    return host;
+  }
 };
 
 }  // namespace

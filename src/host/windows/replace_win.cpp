@@ -19,19 +19,14 @@ namespace {
 constexpr DWORD kept_attributes =
     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
+// A UTF-8 host path as the system's calls take it: full, in the unlimited
+// form; empty when the system cannot make it full.
 std::wstring long_form(const std::string& path) {
   const std::wstring full = full_path(wide_from_utf8(path));
   return full.empty() ? std::wstring() : unlimited(full);
 }
 
-// A full path as the system gives it back from a handle, without the
-// unlimited form's prefix it puts in front.
-std::wstring plain_form(std::wstring path) {
-  if (path.rfind(L"\\\\?\\UNC\\", 0) == 0) return L"\\\\" + path.substr(8);
-  if (path.rfind(L"\\\\?\\", 0) == 0) return path.substr(4);
-  return path;
-}
-
+// The kind of file the attributes describe: a folder is "other".
 file_kind kind_of(DWORD attributes) {
   return attributes & FILE_ATTRIBUTE_DIRECTORY ? file_kind::other : file_kind::regular;
 }
@@ -66,6 +61,8 @@ bool owned_by_user_or_system(const std::wstring& path) {
   return trusted;
 }
 
+// Sets or clears the deletion of the open file when its last handle
+// closes; false when the file system cannot do this.
 bool set_delete_on_close(HANDLE h, bool on) {
   FILE_DISPOSITION_INFO info{};
   info.DeleteFile = on ? TRUE : FALSE;
@@ -74,6 +71,9 @@ bool set_delete_on_close(HANDLE h, bool on) {
 
 class windows_replace final : public replace_host {
  public:
+  // Asked of a directory search, which reads the entry itself (a link is
+  // not followed) and gives the name as the file system spells it; a link's
+  // target is opened through it and asked for its final path.
   file_facts look(const std::string& path) override {
     file_facts f;
     // A wildcard would have the search below match some other name.
@@ -124,7 +124,9 @@ class windows_replace final : public replace_host {
     CloseHandle(h);
     if (got == 0 || got >= final_path.size() || !known) return f;
     final_path.resize(got);
-    f.target = utf8_from_wide(plain_form(final_path));
+    // The system gives the path back in the unlimited form; the target is
+    // kept in the usual one.
+    f.target = utf8_from_wide(limited(final_path));
     f.target_kind = kind_of(info.dwFileAttributes);
     facts_of(info.dwFileAttributes, f);
     return f;
@@ -132,6 +134,8 @@ class windows_replace final : public replace_host {
 
   const char* separators() override { return "\\/"; }
 
+  // CREATE_NEW, hidden and temporary, set to go when its handle closes. The
+  // handle given out is an index into handles_, reusing a free slot.
   int create_exclusive(const std::string& path, bool& exists) override {
     const HANDLE h =
         CreateFileW(long_form(path).c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
@@ -155,6 +159,7 @@ class windows_replace final : public replace_host {
     return static_cast<int>(handles_.size() - 1);
   }
 
+  // At most 1 GiB at a time, as one WriteFile takes a 32-bit count.
   long long write_some(int handle, const char* data, std::size_t n) override {
     const DWORD chunk = n < (1u << 30) ? static_cast<DWORD>(n) : (1u << 30);
     DWORD wrote = 0;
@@ -168,6 +173,8 @@ class windows_replace final : public replace_host {
   // carried over.
   bool set_owner(int, std::int64_t, std::int64_t) override { return true; }
 
+  // The archive bit always, the old file's kept attributes where there is
+  // one; a read-only old file never gets this far.
   bool set_bits(int handle, const file_facts& facts, bool old) override {
     FILE_BASIC_INFO info{};  // times of 0 stay as they are
     info.FileAttributes = FILE_ATTRIBUTE_ARCHIVE | (old ? facts.bits & kept_attributes : 0);
@@ -182,6 +189,8 @@ class windows_replace final : public replace_host {
     return CloseHandle(h) != 0;
   }
 
+  // MoveFileEx replacing the existing file, through to the disk; the errors
+  // of a file system that cannot replace count as refused.
   moved rename_over(const std::string& from, const std::string& to) override {
     if (MoveFileExW(long_form(from).c_str(), long_form(to).c_str(),
                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
@@ -197,6 +206,7 @@ class windows_replace final : public replace_host {
     }
   }
 
+  // MoveFileEx without replacing: fails where anything stands at `to`.
   bool rename_new(const std::string& from, const std::string& to) override {
     return MoveFileExW(long_form(from).c_str(), long_form(to).c_str(), MOVEFILE_WRITE_THROUGH) != 0;
   }
@@ -205,6 +215,9 @@ class windows_replace final : public replace_host {
     return DeleteFileW(long_form(path).c_str()) != 0;
   }
 
+  // Every entry a directory search gives ("." and ".." too), UTF-8; none
+  // when the folder cannot be searched. An empty folder text is the working
+  // directory.
   std::vector<std::string> names_in(const std::string& folder) override {
     std::vector<std::string> names;
     const std::wstring dir = long_form(folder.empty() ? std::string(".\\") : folder);
@@ -222,6 +235,8 @@ class windows_replace final : public replace_host {
 
   long process_id() override { return static_cast<long>(GetCurrentProcessId()); }
 
+  // A process that cannot be opened for lack of rights runs; one that can
+  // be opened runs while its exit code is still STILL_ACTIVE.
   bool process_alive(long pid) override {
     const HANDLE p = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
     if (p == nullptr) return GetLastError() == ERROR_ACCESS_DENIED;
@@ -232,11 +247,15 @@ class windows_replace final : public replace_host {
   }
 
  private:
+  // The metadata of a regular file from its attributes: they are its bits,
+  // and only the read-only one keeps the user from writing it.
   static void facts_of(DWORD attributes, file_facts& f) {
     f.bits = attributes;
     f.writable = (attributes & FILE_ATTRIBUTE_READONLY) == 0;
   }
 
+  // The system handle behind a handle given out; INVALID_HANDLE_VALUE for
+  // one that was never given or is closed.
   HANDLE at(int handle) const {
     if (handle < 0 || static_cast<std::size_t>(handle) >= handles_.size())
       return INVALID_HANDLE_VALUE;

@@ -23,8 +23,10 @@ std::wstring full_path(const std::wstring& path) {
 
 namespace {
 
+// Whether a character separates a path's folders.
 bool separator(wchar_t ch) { return ch == L'\\' || ch == L'/'; }
 
+// Whether `path` begins with `prefix`.
 bool starts(const std::wstring& path, const wchar_t* prefix) { return path.rfind(prefix, 0) == 0; }
 
 }  // namespace
