@@ -40,9 +40,9 @@ TEST(Cp437, GlyphsOfKnownBytes) {
   }
 }
 
-// Every glyph is one printable character, so the drawing never sends a
-// control byte; the upper half is 128 distinct characters, each mapped back to
-// its byte by the keyboard's reverse table.
+// Every glyph is one printable character, the same in UTF-8 and UTF-16, so
+// the drawing never sends a control byte; the upper half is 128 distinct
+// characters, each mapped back to its byte by the keyboard's reverse table.
 TEST(Cp437, GlyphsArePrintableAndTheUpperHalfRoundTrips) {
   std::set<long> upper;
   for (int b = 0; b < 256; ++b) {
@@ -51,6 +51,8 @@ TEST(Cp437, GlyphsArePrintableAndTheUpperHalfRoundTrips) {
     ASSERT_GE(u, 0x20);
     EXPECT_NE(u, 0x7F);
     EXPECT_FALSE(u >= 0x80 && u < 0xA0) << "C1 control";
+    // The console's UTF-16 cell shows the same character.
+    EXPECT_EQ(static_cast<long>(cp437_glyph_code(static_cast<unsigned char>(b))), u);
     if (b >= 0x80) {
       EXPECT_GE(u, 0x80);
       upper.insert(u);

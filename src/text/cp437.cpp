@@ -65,6 +65,7 @@ struct utf8_glyph {
   unsigned char len;
 };
 
+// The UTF-8 bytes of u.
 constexpr utf8_glyph encode(char16_t u) {
   if (u < 0x80) return {{static_cast<char>(u), 0, 0}, 1};
   if (u < 0x800)
@@ -74,6 +75,7 @@ constexpr utf8_glyph encode(char16_t u) {
           3};
 }
 
+// The UTF-8 glyph of every byte, built once at compile time.
 constexpr std::array<utf8_glyph, 256> make_glyphs() {
   std::array<utf8_glyph, 256> g{};
   for (int b = 0; b < 256; ++b) g[b] = encode(glyph_code[b]);
@@ -85,6 +87,8 @@ constexpr std::array<utf8_glyph, 256> glyphs = make_glyphs();
 }  // namespace
 
 std::string_view cp437_glyph(unsigned char b) { return {glyphs[b].bytes, glyphs[b].len}; }
+
+char16_t cp437_glyph_code(unsigned char b) { return glyph_code[b]; }
 
 int cp437_from_unicode(char32_t u) {
   if (u < 0x80) return static_cast<int>(u);
@@ -110,6 +114,8 @@ std::string cp437_stream_text(std::string_view text) {
 
 namespace {
 
+// Whether every byte of text is below 0x80, where CP437, ASCII and UTF-8
+// agree.
 bool all_ascii(std::string_view text) {
   return std::all_of(text.begin(), text.end(),
                      [](char c) { return static_cast<unsigned char>(c) < 0x80; });

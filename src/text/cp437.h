@@ -10,6 +10,10 @@
 // page's letters, box drawing and signs. Never a control character.
 std::string_view cp437_glyph(unsigned char b);
 
+// The same glyph as one UTF-16 code unit (every glyph lies in the Basic
+// Multilingual Plane), for a console whose cells take UTF-16.
+char16_t cp437_glyph_code(unsigned char b);
+
 // The CP437 byte of a Unicode character: ASCII (below 0x80) as itself, the
 // characters of 0x80-0xFF as their byte; -1 when the code page has none.
 int cp437_from_unicode(char32_t u);

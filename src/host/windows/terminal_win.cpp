@@ -1,9 +1,8 @@
-// The terminal session's primitives in the Windows console. The model's cells
-// go into the console's screen buffer as they are: each glyph from the
-// program's own code page 437 table as UTF-16, so the console's code page
-// does not matter, and the attribute byte unchanged, since the DOS and
-// Windows consoles number their colours alike. Ctrl-C, Ctrl-Break and the
-// closing of the window come from the console's handler.
+// The terminal session's primitives in the Windows console: the console's
+// input mode and title, plain output and its pipe, and the Ctrl events, over
+// the screen buffer's drawing (console_draw) and the reading of keys
+// (console_input). Ctrl-C, Ctrl-Break and the closing of the window come
+// from the console's handler (terminal_ctrl).
 
 #define WIN32_LEAN_AND_MEAN
 #ifndef NOMINMAX
@@ -12,25 +11,18 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <array>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "host/terminal_session.h"
+#include "host/windows/console_draw.h"
+#include "host/windows/console_input.h"
 #include "host/windows/terminal_ctrl.h"
-#include "text/console_diff.h"
-#include "text/cp437.h"
-#include "text/win_keys.h"
 
 namespace {
 
 // The status Windows gives a process ended by Ctrl-C.
 constexpr UINT status_control_c_exit = 0xC000013A;
-// How often a wait on a pipe looks for bytes and for Ctrl-C.
-constexpr DWORD pipe_poll_ms = 10;
-// How long a wait for console input lasts before it counts the events again.
-constexpr DWORD console_poll_ms = 100;
 // How long a pipe's reader gets to take what was written before the screen
 // is painted over its copy, and the moment it gets after that to write it.
 constexpr DWORD pipe_drain_limit_ms = 300;
@@ -38,32 +30,14 @@ constexpr DWORD pipe_write_grace_ms = 20;
 // The console window's title while the program runs.
 constexpr const wchar_t* program_title = L"Monatskalender ohne Feiertage";
 
-// The UTF-16 glyph of each CP437 byte, from the shared table's UTF-8.
-const std::array<wchar_t, 256>& glyphs() {
-  static const std::array<wchar_t, 256> table = [] {
-    std::array<wchar_t, 256> t{};
-    for (int b = 0; b < 256; ++b) {
-      const std::string_view g = cp437_glyph(static_cast<unsigned char>(b));
-      const auto c0 = static_cast<unsigned char>(g[0]);
-      char32_t u = c0;
-      if (c0 >= 0xE0 && g.size() >= 3) {
-        u = ((c0 & 0x0Fu) << 12) | ((static_cast<unsigned char>(g[1]) & 0x3Fu) << 6) |
-            (static_cast<unsigned char>(g[2]) & 0x3Fu);
-      } else if (c0 >= 0xC0 && g.size() >= 2) {
-        u = ((c0 & 0x1Fu) << 6) | (static_cast<unsigned char>(g[1]) & 0x3Fu);
-      }
-      t[b] = static_cast<wchar_t>(u);
-    }
-    return t;
-  }();
-  return table;
-}
-
+// Whether h is a handle of a console's screen buffer.
 bool is_console_out(HANDLE h) {
   DWORD mode = 0;
   return h != INVALID_HANDLE_VALUE && h != nullptr && GetConsoleMode(h, &mode) != 0;
 }
 
+// Writes all of s to h, in pieces the system takes at once; gives up at the
+// first write that fails or takes nothing.
 void write_all(HANDLE h, std::string_view s) {
   while (!s.empty()) {
     DWORD done = 0;
@@ -88,25 +62,9 @@ class windows_console final : public terminal_host {
       pipe_in_ = type == FILE_TYPE_PIPE;
     }
 
-    // The console's screen buffer, whatever standard output is; without a
-    // console there is nothing to draw on.
-    out_ = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                       nullptr, OPEN_EXISTING, 0, nullptr);
-    CONSOLE_SCREEN_BUFFER_INFO info{};
-    if (out_ != INVALID_HANDLE_VALUE && GetConsoleScreenBufferInfo(out_, &info)) {
-      attr_found_ = info.wAttributes;
-      start_attr_ = static_cast<unsigned char>(info.wAttributes & 0x7F);
-      // The attribute of the cell under the cursor, as the DOS screen's
-      // first clear takes it; the blink bit (background intensity here)
-      // cleared.
-      WORD under = 0;
-      DWORD got = 0;
-      if (ReadConsoleOutputAttribute(out_, &under, 1, info.dwCursorPosition, &got) && got == 1)
-        start_attr_ = static_cast<unsigned char>(under & 0x7F);
-      GetConsoleCursorInfo(out_, &cursor_found_);
-      DWORD out_mode = 0;
-      bell_output_ = GetConsoleMode(out_, &out_mode) && (out_mode & ENABLE_PROCESSED_OUTPUT) != 0;
-      origin_ = COORD{info.srWindow.Left, info.srWindow.Top};
+    // Without a console there is nothing to draw on, no title to set and
+    // no pipe reader that shows the texts beside the screen.
+    if (console_screen_open(screen_)) {
       const HANDLE std_out = GetStdHandle(STD_OUTPUT_HANDLE);
       mirror_ = std_out != nullptr && std_out != INVALID_HANDLE_VALUE &&
                 GetFileType(std_out) == FILE_TYPE_PIPE;
@@ -115,9 +73,6 @@ class windows_console final : public terminal_host {
       title.resize(std::min<std::size_t>(n, title.size()));
       title_found_ = title;
       title_set_ = SetConsoleTitleW(program_title) != 0;
-    } else if (out_ != INVALID_HANDLE_VALUE) {
-      CloseHandle(out_);
-      out_ = INVALID_HANDLE_VALUE;
     }
     ctrl_install();
     return input;
@@ -133,7 +88,7 @@ class windows_console final : public terminal_host {
 
   [[noreturn]] void end(int) override { ExitProcess(status_control_c_exit); }
 
-  bool can_draw() override { return out_ != INVALID_HANDLE_VALUE; }
+  bool can_draw() override { return screen_.out != INVALID_HANDLE_VALUE; }
 
   bool owns_stdout() override {
     return can_draw() && is_console_out(GetStdHandle(STD_OUTPUT_HANDLE));
@@ -141,8 +96,9 @@ class windows_console final : public terminal_host {
 
   bool mirrors_stdout() override { return mirror_; }
 
-  unsigned char start_attribute() override { return start_attr_; }
+  unsigned char start_attribute() override { return screen_.start_attr; }
 
+  // A console has no background jobs.
   bool in_foreground() override { return true; }
   bool may_read_input() override { return true; }
 
@@ -162,54 +118,17 @@ class windows_console final : public terminal_host {
     in_mode_set_ = false;
   }
 
-  // The 80 x 25 screen lies at the top-left of the window the console showed
-  // at start; what of the window and the buffer lies from there on is the
-  // terminal's size. A console whose buffer is its window (Windows
-  // Terminal) may be smaller than the screen and shows the view that
-  // follows the cursor.
-  view_area size() override {
-    CONSOLE_SCREEN_BUFFER_INFO info{};
-    if (!GetConsoleScreenBufferInfo(out_, &info)) return {screen_rows, screen_cols};
-    origin_.X = static_cast<SHORT>(std::clamp<int>(origin_.X, 0, info.dwSize.X - 1));
-    origin_.Y = static_cast<SHORT>(std::clamp<int>(origin_.Y, 0, info.dwSize.Y - 1));
-    const int window_rows = info.srWindow.Bottom - origin_.Y + 1;
-    const int window_cols = info.srWindow.Right - origin_.X + 1;
-    return {std::max(1, std::min(window_rows, info.dwSize.Y - origin_.Y)),
-            std::max(1, std::min(window_cols, info.dwSize.X - origin_.X))};
-  }
+  view_area size() override { return console_screen_size(screen_); }
 
-  void clear() override { clear_window(); }
+  void clear() override { console_screen_clear(screen_); }
 
   void draw(const screen_image* shown, const screen_image& next, const render_options& view,
             int bells) override {
-    if (!shown) clear_window();
-    const auto& glyph = glyphs();
-    for (const cell_span& s : console_changes(shown, next, view)) {
-      const int width = s.right - s.left + 1;
-      row_.resize(static_cast<std::size_t>(width));
-      for (int c = 0; c < width; ++c) {
-        const cell& now = next.cells[s.row + view.top][s.left + c + view.left];
-        row_[static_cast<std::size_t>(c)].Char.UnicodeChar = glyph[now.ch];
-        row_[static_cast<std::size_t>(c)].Attributes = view.colour ? now.attr : 7;
-      }
-      SMALL_RECT region{
-          static_cast<SHORT>(origin_.X + s.left), static_cast<SHORT>(origin_.Y + s.row),
-          static_cast<SHORT>(origin_.X + s.right), static_cast<SHORT>(origin_.Y + s.row)};
-      WriteConsoleOutputW(out_, row_.data(), COORD{static_cast<SHORT>(width), 1}, COORD{0, 0},
-                          &region);
-    }
-    for (int k = 0; k < bells && bell_output_; ++k) {
-      DWORD done = 0;
-      WriteConsoleW(out_, L"\a", 1, &done, nullptr);
-    }
-    SetConsoleCursorPosition(out_, cursor_at(next, view));
+    console_screen_draw(screen_, shown, next, view, bells);
   }
 
-  // The cursor at the model's cursor, its shape and the attribute as found.
   void restore(const screen_image& m, const render_options& view) override {
-    SetConsoleCursorPosition(out_, cursor_at(m, view));
-    SetConsoleCursorInfo(out_, &cursor_found_);
-    SetConsoleTextAttribute(out_, attr_found_);
+    console_screen_restore(screen_, m, view);
   }
 
   void write_plain(std::string_view bytes) override {
@@ -236,132 +155,25 @@ class windows_console final : public terminal_host {
     return e;
   }
 
+  // Ctrl-Z is a key in a console: nothing stops the process.
   void stop() override {}
 
   host_input wait_input(bool, int timeout_ms) override {
-    return console_in_ ? console_event() : stream_byte(timeout_ms);
+    return console_in_ ? console_read_event(in_, resized_)
+                       : stream_read_byte(in_, pipe_in_, timeout_ms);
   }
 
  private:
-  // Blanks the window the console shows, in the attribute found at start.
-  void clear_window() {
-    CONSOLE_SCREEN_BUFFER_INFO info{};
-    if (!GetConsoleScreenBufferInfo(out_, &info)) return;
-    const SMALL_RECT w = info.srWindow;
-    const DWORD width = static_cast<DWORD>(w.Right - w.Left + 1);
-    for (SHORT y = w.Top; y <= w.Bottom; ++y) {
-      DWORD done = 0;
-      FillConsoleOutputCharacterW(out_, L' ', width, COORD{w.Left, y}, &done);
-      FillConsoleOutputAttribute(out_, attr_found_, width, COORD{w.Left, y}, &done);
-    }
-  }
-
-  COORD cursor_at(const screen_image& m, const render_options& view) const {
-    const view_position p = cursor_in_view(m, view);
-    return COORD{static_cast<SHORT>(origin_.X + p.col - 1),
-                 static_cast<SHORT>(origin_.Y + p.row - 1)};
-  }
-
-  // One console input event; returns early when Ctrl-C or the like has been
-  // recorded.
-  host_input console_event() {
-    host_input in;
-    DWORD pending = 0;
-    if (!GetNumberOfConsoleInputEvents(in_, &pending)) {
-      in.what = host_input::kind::ended;
-      return in;
-    }
-    if (pending == 0) {
-      // Wine signals the console's input handle only once a read has run,
-      // so the wait also ends after a while to count the events again.
-      HANDLE waits[2] = {in_, static_cast<HANDLE>(ctrl_wake())};
-      if (WaitForMultipleObjects(2, waits, FALSE, console_poll_ms) == WAIT_FAILED)
-        in.what = host_input::kind::ended;
-      return in;
-    }
-    // One event at a time: keys typed after the program's last key stay in
-    // the console's queue for whatever reads it next.
-    INPUT_RECORD rec{};
-    DWORD n = 0;
-    if (!ReadConsoleInputW(in_, &rec, 1, &n)) {
-      in.what = host_input::kind::ended;
-      return in;
-    }
-    if (n == 0) return in;
-    if (rec.EventType == KEY_EVENT) {
-      const KEY_EVENT_RECORD& k = rec.Event.KeyEvent;
-      win_key_event e;
-      e.key_down = k.bKeyDown != 0;
-      e.repeat = k.wRepeatCount;
-      e.vk = k.wVirtualKeyCode;
-      e.ch = static_cast<char16_t>(k.uChar.UnicodeChar);
-      e.control = k.dwControlKeyState;
-      in.keys = win_key_bytes(e);
-      if (!in.keys.empty()) in.what = host_input::kind::keys;
-    } else if (rec.EventType == WINDOW_BUFFER_SIZE_EVENT) {
-      // Redrawn whole for the new size at the next draw. Wine on a terminal
-      // sends no such event, so only Windows itself exercises this.
-      resized_ = true;
-    }
-    return in;
-  }
-
-  // One byte of a pipe or a file, read no further ahead than that: what
-  // follows the program's last key stays for the next reader. A pipe is
-  // watched rather than read blocking, so that Ctrl-C and the escape delay
-  // are seen while it is empty.
-  host_input stream_byte(int timeout_ms) {
-    host_input in;
-    if (pipe_in_) {
-      DWORD waited = 0;
-      for (;;) {
-        DWORD avail = 0;
-        if (!PeekNamedPipe(in_, nullptr, 0, nullptr, &avail, nullptr)) {
-          if (GetLastError() == ERROR_BROKEN_PIPE) {
-            in.what = host_input::kind::ended;
-            return in;
-          }
-          break;  // not a pipe that can be watched: read it blocking
-        }
-        if (avail > 0) break;
-        if (timeout_ms >= 0 && waited >= static_cast<DWORD>(timeout_ms)) {
-          in.what = host_input::kind::timeout;
-          return in;
-        }
-        if (WaitForSingleObject(static_cast<HANDLE>(ctrl_wake()), pipe_poll_ms) == WAIT_OBJECT_0)
-          return in;
-        waited += pipe_poll_ms;
-      }
-    }
-    unsigned char b = 0;
-    DWORD n = 0;
-    if (!ReadFile(in_, &b, 1, &n, nullptr) || n == 0) {
-      in.what = host_input::kind::ended;
-      return in;
-    }
-    in.what = host_input::kind::byte;
-    in.byte = b;
-    return in;
-  }
-
   HANDLE in_ = INVALID_HANDLE_VALUE;
   bool console_in_ = false;  // standard input is the console's keyboard
   bool pipe_in_ = false;     // standard input is a pipe
-  DWORD in_mode_found_ = 0;
+  DWORD in_mode_found_ = 0;  // the keyboard's input mode at start, given back
   bool in_mode_set_ = false;
-
-  // The console's screen buffer, for drawing; none: the model is not shown.
-  HANDLE out_ = INVALID_HANDLE_VALUE;
-  WORD attr_found_ = 7;           // the console's attribute at start, given back
-  unsigned char start_attr_ = 7;  // the screen's first attribute
-  CONSOLE_CURSOR_INFO cursor_found_{};
-  bool bell_output_ = false;  // BEL sounds when written to the console
-  COORD origin_{};            // the buffer cell that shows the view's top-left
+  console_screen screen_;     // the screen buffer drawn on
   bool mirror_ = false;       // standard output is a pipe beside the console
-  std::wstring title_found_;
+  std::wstring title_found_;  // the window's title at start, given back
   bool title_set_ = false;
-  bool resized_ = false;
-  std::vector<CHAR_INFO> row_;  // one span's cells, for WriteConsoleOutputW
+  bool resized_ = false;  // a buffer-size event came since the last look
 };
 
 }  // namespace

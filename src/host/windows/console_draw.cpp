@@ -1,0 +1,100 @@
+#include "host/windows/console_draw.h"
+
+#include <algorithm>
+
+#include "text/console_diff.h"
+#include "text/cp437.h"
+
+namespace {
+
+// The buffer cell where the model's cursor stands in the view.
+COORD cursor_at(const console_screen& s, const screen_image& m, const render_options& view) {
+  const view_position p = cursor_in_view(m, view);
+  return COORD{static_cast<SHORT>(s.origin.X + p.col - 1),
+               static_cast<SHORT>(s.origin.Y + p.row - 1)};
+}
+
+}  // namespace
+
+bool console_screen_open(console_screen& s) {
+  s.out = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                      nullptr, OPEN_EXISTING, 0, nullptr);
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (s.out == INVALID_HANDLE_VALUE) return false;
+  if (!GetConsoleScreenBufferInfo(s.out, &info)) {
+    CloseHandle(s.out);
+    s.out = INVALID_HANDLE_VALUE;
+    return false;
+  }
+  s.attr_found = info.wAttributes;
+  s.start_attr = static_cast<unsigned char>(info.wAttributes & 0x7F);
+  // The attribute of the cell under the cursor, as the DOS screen's first
+  // clear takes it; the blink bit (background intensity here) cleared.
+  WORD under = 0;
+  DWORD got = 0;
+  if (ReadConsoleOutputAttribute(s.out, &under, 1, info.dwCursorPosition, &got) && got == 1)
+    s.start_attr = static_cast<unsigned char>(under & 0x7F);
+  GetConsoleCursorInfo(s.out, &s.cursor_found);
+  DWORD out_mode = 0;
+  s.bell_output = GetConsoleMode(s.out, &out_mode) && (out_mode & ENABLE_PROCESSED_OUTPUT) != 0;
+  s.origin = COORD{info.srWindow.Left, info.srWindow.Top};
+  return true;
+}
+
+// The 80 x 25 screen lies at the top-left of the window the console showed
+// at start. A console whose buffer is its window (Windows Terminal) may be
+// smaller than the screen and shows the view that follows the cursor.
+view_area console_screen_size(console_screen& s) {
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (!GetConsoleScreenBufferInfo(s.out, &info)) return {screen_rows, screen_cols};
+  s.origin.X = static_cast<SHORT>(std::clamp<int>(s.origin.X, 0, info.dwSize.X - 1));
+  s.origin.Y = static_cast<SHORT>(std::clamp<int>(s.origin.Y, 0, info.dwSize.Y - 1));
+  const int window_rows = info.srWindow.Bottom - s.origin.Y + 1;
+  const int window_cols = info.srWindow.Right - s.origin.X + 1;
+  return {std::max(1, std::min(window_rows, info.dwSize.Y - s.origin.Y)),
+          std::max(1, std::min(window_cols, info.dwSize.X - s.origin.X))};
+}
+
+void console_screen_clear(const console_screen& s) {
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (!GetConsoleScreenBufferInfo(s.out, &info)) return;
+  const SMALL_RECT w = info.srWindow;
+  const DWORD width = static_cast<DWORD>(w.Right - w.Left + 1);
+  for (SHORT y = w.Top; y <= w.Bottom; ++y) {
+    DWORD done = 0;
+    FillConsoleOutputCharacterW(s.out, L' ', width, COORD{w.Left, y}, &done);
+    FillConsoleOutputAttribute(s.out, s.attr_found, width, COORD{w.Left, y}, &done);
+  }
+}
+
+void console_screen_draw(console_screen& s, const screen_image* shown, const screen_image& next,
+                         const render_options& view, int bells) {
+  if (!shown) console_screen_clear(s);
+  for (const cell_span& span : console_changes(shown, next, view)) {
+    const int width = span.right - span.left + 1;
+    s.row.resize(static_cast<std::size_t>(width));
+    for (int c = 0; c < width; ++c) {
+      const cell& now = next.cells[span.row + view.top][span.left + c + view.left];
+      CHAR_INFO& out = s.row[static_cast<std::size_t>(c)];
+      out.Char.UnicodeChar = static_cast<wchar_t>(cp437_glyph_code(now.ch));
+      out.Attributes = view.colour ? now.attr : 7;
+    }
+    SMALL_RECT region{
+        static_cast<SHORT>(s.origin.X + span.left), static_cast<SHORT>(s.origin.Y + span.row),
+        static_cast<SHORT>(s.origin.X + span.right), static_cast<SHORT>(s.origin.Y + span.row)};
+    WriteConsoleOutputW(s.out, s.row.data(), COORD{static_cast<SHORT>(width), 1}, COORD{0, 0},
+                        &region);
+  }
+  for (int k = 0; k < bells && s.bell_output; ++k) {
+    DWORD done = 0;
+    WriteConsoleW(s.out, L"\a", 1, &done, nullptr);
+  }
+  SetConsoleCursorPosition(s.out, cursor_at(s, next, view));
+}
+
+void console_screen_restore(const console_screen& s, const screen_image& m,
+                            const render_options& view) {
+  SetConsoleCursorPosition(s.out, cursor_at(s, m, view));
+  SetConsoleCursorInfo(s.out, &s.cursor_found);
+  SetConsoleTextAttribute(s.out, s.attr_found);
+}
