@@ -9,11 +9,14 @@
 
 namespace {
 
+// The one session of the program, over this build's host, made at first use.
 terminal_session& session() {
   static terminal_session s(host_terminal());
   return s;
 }
 
+// Gives the terminal back when the program ends by exit() without having
+// done so; does nothing after terminal_finish().
 void finish_at_exit() { session().finish(); }
 
 }  // namespace

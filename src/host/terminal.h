@@ -33,8 +33,9 @@ bool terminal_mirrors_stdout();
 void terminal_present();
 
 // Draws the last screen and gives the terminal back: modes as found, colours
-// reset, cursor shown where the model's cursor stands. Safe to call more than
-// once.
+// reset, cursor shown where the model's cursor stands, and the handlers of
+// signals or Ctrl events as found. An ending signal that came meanwhile then
+// ends the program by that signal. Safe to call more than once.
 void terminal_finish();
 
 // Next DOS key byte from standard input, the screen drawn first: an extended

@@ -160,12 +160,17 @@ void terminal_session::take_terminal() {
   shown_.reset();
 }
 
+// Takes the host's terminal size into the view.
 void terminal_session::read_size() {
   const view_area z = host_.size();
   view_.rows = z.rows;
   view_.cols = z.cols;
 }
 
+// Draws the model: nothing without a terminal; the whole screen after a
+// pipe's reader wrote over it or when the view moves to follow the cursor;
+// else only what changed since the last draw, with the BELs written since.
+// The terminal counts as taken from here on.
 void terminal_session::draw() {
   if (!host_.can_draw()) return;
   if (piped_) {
@@ -184,6 +189,8 @@ void terminal_session::draw() {
   bells_sounded_ = model_->bells;
 }
 
+// The end of input: what the decoder holds is decided as at a timeout, and
+// every later read gives -1.
 void terminal_session::end_input() {
   input_ended_ = true;
   decoder_.finish();

@@ -39,7 +39,8 @@ struct host_input {
   std::string keys;
 };
 
-// The primitives of one host.
+// The primitives of one host: each does one thing to the terminal or the
+// console and decides nothing; the session calls them in its order.
 struct terminal_host {
   virtual ~terminal_host() = default;
 
@@ -101,7 +102,8 @@ struct terminal_host {
   virtual host_input wait_input(bool read, int timeout_ms) = 0;
 };
 
-// The session over a host.
+// How the program holds the terminal, over one host's primitives. The
+// program has one (terminal.cpp); the tests drive one over a fake host.
 class terminal_session {
  public:
   explicit terminal_session(terminal_host& host) : host_(host) {}
@@ -122,11 +124,15 @@ class terminal_session {
   // next wait or way out.
   void plain_out(std::string_view bytes);
 
+  // Whether standard output is the terminal drawn on (terminal_host).
   bool owns_stdout() { return host_.owns_stdout(); }
+  // Whether plain output also goes into the model, as found at start.
   bool mirrors_stdout() const { return mirror_; }
+  // The attribute the screen starts in (terminal_host).
   unsigned char start_attribute() { return host_.start_attribute(); }
 
  private:
+  // Started and not yet finished: the terminal is the session's to draw on.
   bool active() const { return started_ && !finished_; }
   void flush_plain();
   void act_on_events();

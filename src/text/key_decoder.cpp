@@ -69,6 +69,7 @@ int keypad_char(unsigned char final_byte) {
   }
 }
 
+// Whether b is an ASCII letter or digit.
 bool is_alnum(unsigned char b) {
   return (b >= '0' && b <= '9') || (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z');
 }
@@ -158,6 +159,9 @@ int key_decoder::take() {
   return k;
 }
 
+// A byte between keys: a key of its own (Enter, Backspace, Ctrl-@, ASCII),
+// or the start of an escape sequence or of a UTF-8 character. A byte that
+// starts nothing (a stray continuation byte) is dropped.
 void key_decoder::ground_byte(unsigned char b) {
   if (b == esc) {
     state_ = state::escape;
@@ -179,6 +183,8 @@ void key_decoder::ground_byte(unsigned char b) {
   }
 }
 
+// A byte inside ESC [ or ESC O: kept as a parameter, or the final byte that
+// ends the sequence, or a byte that breaks it off and counts on its own.
 void key_decoder::sequence_byte(unsigned char b) {
   if (b >= 0x20 && b <= 0x3F) {
     // Parameter and intermediate bytes; past the limit only the final byte
@@ -202,6 +208,8 @@ void key_decoder::sequence_byte(unsigned char b) {
   }
 }
 
+// A whole sequence with its final byte (csi: ESC [, else ESC O): its key,
+// if it names one; nothing for an unknown or overlong sequence.
 void key_decoder::sequence_end(unsigned char final_byte, bool csi) {
   if (overlong_) return;
   // The first parameter, 0 when absent; private (<=>?) or intermediate bytes
@@ -235,6 +243,9 @@ void key_decoder::sequence_end(unsigned char final_byte, bool csi) {
   if (scan != 0) extended(scan);
 }
 
+// A byte inside a UTF-8 character: a continuation byte adds to it and the
+// last one gives its CP437 byte (none for an invalid character or one the
+// code page lacks); any other byte breaks it off and counts on its own.
 void key_decoder::utf8_byte(unsigned char b) {
   if (b < 0x80 || b > 0xBF) {
     // The character broke off: drop it and take the byte on its own.
@@ -252,6 +263,7 @@ void key_decoder::utf8_byte(unsigned char b) {
   if (k >= 0x80) out_.push_back(k);
 }
 
+// An extended key: 0, then its scan code.
 void key_decoder::extended(int scan) {
   out_.push_back(0);
   out_.push_back(scan);

@@ -19,6 +19,7 @@ constexpr const char* wrap_off = "\x1b[?7l";
 constexpr const char* wrap_on = "\x1b[?7h";
 constexpr const char* sgr_reset = "\x1b[0m";
 
+// Appends n in decimal.
 void append_int(std::string& out, int n) { out += std::to_string(n); }
 
 // Cursor to a 1-based row and column; column 1 is the default and left out.
@@ -32,10 +33,13 @@ void move_to(std::string& out, int row, int col) {
   out += 'H';
 }
 
+// The SGR number of the foreground of DOS attribute a: 30-37, or 90-97 for
+// the bright colours of its bit 3.
 int ansi_fg(int a) {
   const int fg = a & 0x0F;
   return fg < 8 ? 30 + ansi_of_dos[fg] : 90 + ansi_of_dos[fg - 8];
 }
+// The SGR number of the background of DOS attribute a, bits 4-6: 40-47.
 int ansi_bg(int a) { return 40 + ansi_of_dos[(a >> 4) & 0x07]; }
 
 // One SGR that brings the terminal from drawing in `from` (-1: unknown) to
@@ -79,6 +83,7 @@ void move_right(std::string& out, int row, int col, int to) {
   }
 }
 
+// How many bytes move_right() takes for the same move.
 std::size_t move_right_size(int row, int col, int to) {
   std::string s;
   move_right(s, row, col, to);
@@ -103,6 +108,8 @@ void erase_outside(std::string& out, view_area a, const render_options& opt) {
   }
 }
 
+// Whether the terminal shows the two cells alike: the same glyph and, when
+// colours are drawn, the same attribute.
 bool same_cell(const cell& x, const cell& y, bool colour) {
   return x.ch == y.ch && (!colour || x.attr == y.attr);
 }

@@ -46,6 +46,8 @@ void write_all(int fd, std::string_view s) {
 
 class posix_terminal final : public terminal_host {
  public:
+  // Holds closed standard streams with /dev/null, finds the controlling
+  // terminal and installs the signal handlers.
   bool open() override {
     bool input = true;
     // A standard stream that is closed is held by /dev/null, so that no
@@ -79,8 +81,10 @@ class posix_terminal final : public terminal_host {
     return input;
   }
 
+  // The signals' handlers as they were before open().
   void close() override { signals_restore(); }
 
+  // The handlers put back, then the signal raised again at its default.
   [[noreturn]] void end(int sig) override {
     signals_restore();
     signals_reraise(sig);
@@ -88,6 +92,7 @@ class posix_terminal final : public terminal_host {
 
   bool can_draw() override { return tty_ >= 0; }
 
+  // Standard output is a terminal, and the one drawn on: the same device.
   bool owns_stdout() override {
     if (tty_ < 0 || isatty(STDOUT_FILENO) != 1) return false;
     struct stat out {};
@@ -133,6 +138,7 @@ class posix_terminal final : public terminal_host {
     if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0) raw_ = true;
   }
 
+  // The modes as found, when raw mode was set.
   void release_keyboard() override {
     if (!raw_) return;
     tcsetattr(STDIN_FILENO, TCSANOW, &found_);
@@ -178,6 +184,7 @@ class posix_terminal final : public terminal_host {
     poll(nullptr, 0, pipe_write_grace_ms);
   }
 
+  // What the signal handlers recorded; the ending signal stays recorded.
   terminal_events events() override {
     terminal_events e;
     e.ending = signals_fatal();
@@ -189,6 +196,10 @@ class posix_terminal final : public terminal_host {
 
   void stop() override { signals_stop(); }
 
+  // One poll() of the signals' wake descriptor and, when reading, standard
+  // input. A signal that interrupts it, or the read after it, is not waited
+  // out but returned as a wake, so that the session acts on the signal
+  // first; a recorded signal is taken before input that came with it.
   host_input wait_input(bool read, int timeout_ms) override {
     host_input in;
     pollfd fds[2] = {{signals_wake_fd(), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};

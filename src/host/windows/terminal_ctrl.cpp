@@ -15,6 +15,10 @@ HANDLE wake = nullptr;      // set by the handler, waited on by the main flow
 HANDLE restored = nullptr;  // set by the main flow once the console is restored
 bool installed = false;
 
+// The console's handler, on a thread of its own: records an event that ends
+// the program and wakes the main flow. Returns TRUE for the events it takes,
+// so the system's default (ending the process at once) does not act; FALSE
+// for any other, which goes to the next handler.
 BOOL WINAPI on_ctrl(DWORD type) {
   switch (type) {
     case CTRL_C_EVENT:
