@@ -194,7 +194,7 @@ fs::path program_dir(const fs::path& work, const std::string& name, int depth) {
 // program's pages in one by one, and the cost of adding and removing a
 // name changes with the size of the folder.
 std::string writer_in(const fs::path& dir) {
-  const fs::path copy = dir / "schreiber";
+  const fs::path copy = dir / "writer";
   fs::copy_file(OHNE_MINIMAL_WRITER, copy, fs::copy_options::overwrite_existing);
   return copy.string();
 }

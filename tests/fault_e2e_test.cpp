@@ -384,7 +384,7 @@ TEST_P(FaultE2EInput, EndsWithoutWaiting) {
       opt.input = GetParam().input;
       break;
     case source::file:
-      opt.stdin_file = (answers.path / "antworten").string();
+      opt.stdin_file = (answers.path / "keys").string();
       std::ofstream(opt.stdin_file, std::ios::binary) << GetParam().input;
       break;
     case source::dev_null:
