@@ -24,7 +24,7 @@ jobs=${OHNE_JOBS:-4}
 dist="$src/dist"
 work="$src/build/release"
 
-packages=(cmake make g++ g++-mingw-w64-x86-64-posix python3 zip)
+packages=(cmake make g++ g++-mingw-w64-x86-64-posix libz-mingw-w64-dev python3 zip)
 signing=""
 if [ -n "${TEPA_SIGN_PKCS12:-}" ] || [ -n "${TEPA_SIGN_CERT:-}" ]; then
   signing=yes
@@ -62,6 +62,8 @@ done
 
 # Strips each program of a host into $work/stage-$host, its debug
 # information into dist/debug/$host-name, linked from the program by name.
+# A Windows program then ends at its last section with the right checksum
+# (the link's section name would otherwise trail it, see pe_finish.py).
 stage() {
   local host=$1 objcopy=$2 arch=$3 file
   mkdir -p "$work/stage-$host" "$dist/debug/$arch"
@@ -71,6 +73,7 @@ stage() {
     debug="$dist/debug/$arch/$program.debug"
     "$objcopy" --only-keep-debug "$file" "$debug"
     "$objcopy" --strip-all --add-gnu-debuglink="$debug" "$file" "$work/stage-$host/$program"
+    if [ "$host" = windows ]; then python3 "$src/scripts/pe_finish.py" "$work/stage-$host/$program"; fi
     chmod 644 "$debug"
     chmod 755 "$work/stage-$host/$program"
   done <"$work/$host/programs.txt"
@@ -101,6 +104,9 @@ sign() {
   mv "$exe.signed" "$exe"
   chmod 755 "$exe"
 }
+# The programs as they were before signing, for the release checks.
+mkdir -p "$work/unsigned-windows"
+while read -r program; do cp -p "$work/stage-windows/$program" "$work/unsigned-windows/"; done <"$work/windows-programs"
 if [ -n "$signing" ]; then
   while read -r program; do sign "$work/stage-windows/$program"; done <"$work/windows-programs"
   echo "signed: $(tr '\n' ' ' <"$work/windows-programs")"

@@ -10,7 +10,9 @@
 #   Windows 6.0, without link time stamp, debug sections or build paths,
 #   importing only system DLLs, with a version resource that carries the
 #   CMake project's version, the icon at every size and the manifest, and a
-#   signature that verifies against the certificate;
+#   signature that verifies against the certificate without a warning; no
+#   byte after its last section (before signing) or after the certificate
+#   table that follows it, and a right PE checksum;
 # - each Linux program: static, without debug sections, writing the same
 #   month file as the tests' fixture;
 # - LIESMICH.txt: UTF-8 with a byte-order mark, CR LF everywhere;
@@ -184,11 +186,52 @@ long_paths = [e.text for e in root.iter(settings + "longPathAware")]
 assert long_paths == ["true"], long_paths
 PY
 
+  # Nothing after the last section: the program as it was before signing
+  # ends there, the signed one has its certificate table there and nothing
+  # after that, and the signing changed only the checksum and the entry
+  # that points at the table.
+  unsigned="$a/build/release/unsigned-windows/$program"
+  python3 - "$unsigned" "$exe" <<'PY' || fail "$program: bytes outside its sections"
+import struct
+import sys
+
+
+def layout(path):
+    pe = open(path, "rb").read()
+    nt = struct.unpack_from("<I", pe, 0x3C)[0]
+    count, opt_size = struct.unpack_from("<H12xH", pe, nt + 6)
+    opt = nt + 24
+    end = 0
+    for i in range(count):
+        raw_size, raw = struct.unpack_from("<II", pe, opt + opt_size + 40 * i + 16)
+        end = max(end, raw + raw_size if raw_size else 0)
+    entry = opt + 144  # the certificate table's entry in a PE32+ header
+    return pe, end, entry, struct.unpack_from("<II", pe, entry)
+
+
+unsigned, unsigned_end, _, unsigned_certs = layout(sys.argv[1])
+assert unsigned_certs == (0, 0), f"the unsigned program has a certificate table {unsigned_certs}"
+assert len(unsigned) == unsigned_end, f"{len(unsigned) - unsigned_end} bytes after the last section"
+signed, signed_end, entry, (at, size) = layout(sys.argv[2])
+assert at == signed_end, f"the certificate table at {at}, the last section ending at {signed_end}"
+assert at + size == len(signed), f"{len(signed) - at - size} bytes after the certificate table"
+checksum = struct.unpack_from("<I", unsigned, 0x3C)[0] + 24 + 64
+ours = bytearray(signed[:at])
+ours[checksum:checksum + 4] = unsigned[checksum:checksum + 4]
+ours[entry:entry + 8] = bytes(8)
+assert bytes(ours) == unsigned, "signing changed more than the checksum and the certificate entry"
+PY
+  # osslsigncode computes the checksum itself and warns when the header's
+  # differs, on the unsigned program as on the signed one.
+  checked=$(osslsigncode verify -in "$unsigned" 2>&1 || true)
+  grep -q '^PE checksum *: [0-9A-F]\{8\}$' <<<"$checked" && ! grep -qi warning <<<"$checked" ||
+    fail "$program before signing: checksum not right:"$'\n'"$checked"
   verified=$(osslsigncode verify -CAfile "$work/cert/cert.pem" -in "$exe" 2>&1) ||
     fail "$program: signature does not verify:"$'\n'"$verified"
   grep -q 'Signature verification: ok' <<<"$verified" || fail "$program: signature not verified"
+  if grep -i warning <<<"$verified"; then fail "$program: osslsigncode verify warns"; fi
 done
-echo "ok: ${windows_programs[*]}: header (Windows 6.0, console, x64), system DLLs only, stripped, version $version, icon, manifest, signature"
+echo "ok: ${windows_programs[*]}: header (Windows 6.0, console, x64), system DLLs only, stripped, version $version, icon, manifest, nothing after the sections, checksum, signature"
 
 for program in "${linux_programs[@]}"; do
   elf="$work/linux/tepa-$version/$program"
