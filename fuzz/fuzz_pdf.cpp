@@ -19,60 +19,59 @@
 
 namespace {
 
+// Stops the run where a property does not hold, so that the fuzzer keeps
+// the input.
 void check(bool ok) {
   if (!ok) __builtin_trap();
 }
 
-bool leer(char c) { return c == ' ' || c == '\t'; }
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  const seitenmass m = a4((data[0] & 1) != 0);
-  const std::string_view datei(reinterpret_cast<const char*>(data + 1), size - 1);
-  textzeilen text;
-  zeilen_winansi(datei, text);
-  const std::vector<std::string_view>& zeilen = text.zeilen;
-  druckzeilen gedruckt;
-  setzen(zeilen, m, gedruckt);
-  check(gedruckt.size() >= zeilen.size());
+  const page_geometry m = a4((data[0] & 1) != 0);
+  const std::string_view file(reinterpret_cast<const char*>(data + 1), size - 1);
+  const std::vector<std::string> lines = winansi_lines(file);
+  const std::vector<printed_line> printed = set_lines(lines, m);
+  check(printed.size() >= lines.size());
 
-  std::string soll, ist;
-  for (const std::string_view z : zeilen)
-    for (const char c : z) {
+  std::string expected, shown;
+  for (const std::string& line : lines)
+    for (const char c : line) {
       check(c == '\t' || static_cast<unsigned char>(c) >= 0x20);
-      check(c == '\t' || c == ' ' || times_breite(static_cast<unsigned char>(c)) > 0);
-      if (!leer(c)) soll += c;
+      check(c == '\t' || c == ' ' || times_roman_width(static_cast<unsigned char>(c)) > 0);
+      if (!is_blank(c)) expected += c;
     }
-  for (std::size_t k = 0; k < gedruckt.size(); k++)
-    for (const stueck& s : gedruckt[k]) {
-      check(!s.text.empty() && !leer(s.text.front()) && !leer(s.text.back()));
-      int breite = 0;
-      for (const char c : s.text) {
+  for (const printed_line& line : printed)
+    for (const text_run& run : line) {
+      check(!run.text.empty() && !is_blank(run.text.front()) && !is_blank(run.text.back()));
+      int width = 0;
+      for (const char c : run.text) {
         check(c != '\t');
-        breite += times_breite(static_cast<unsigned char>(c)) * m.schriftgroesse;
-        if (!leer(c)) ist += c;
+        width += times_roman_width(static_cast<unsigned char>(c)) * m.font_size;
+        if (!is_blank(c)) shown += c;
       }
-      check(s.x >= m.rand_seite);
-      check(s.x + breite <= m.rand_seite + textbreite(m));
+      check(run.x >= m.side_margin);
+      check(run.x + width <= m.side_margin + text_width(m));
     }
-  check(ist == soll);
+  check(shown == expected);
 
   std::string pdf;
-  const int seiten =
-      pdf_datei(gedruckt, m, zeilen.empty() ? "" : zeilen.front(), pdf, text.klammern);
-  const int je = zeilen_je_seite(m);
-  check(seiten == (gedruckt.empty() ? 1 : static_cast<int>((gedruckt.size() + je - 1) / je)));
+  const int pages = write_pdf(printed, m, lines.empty() ? "" : lines.front(), pdf);
+  const int per_page = lines_per_page(m);
+  check(pages ==
+        (printed.empty() ? 1 : static_cast<int>((printed.size() + per_page - 1) / per_page)));
   check(pdf.rfind("%PDF-1.4\n", 0) == 0);
   const std::size_t xref = pdf.rfind("\nxref\n");
   check(xref != std::string::npos);
   std::size_t pos = pdf.find('\n', xref + 6) + 1 + 20;  // past the free entry
-  for (int nr = 1; pdf.compare(pos + 10, 9, " 00000 n ") == 0; nr++, pos += 20) {
-    std::size_t stelle = 0;
-    std::from_chars(pdf.data() + pos, pdf.data() + pos + 10, stelle);
-    const std::string kopf = std::to_string(nr) + " 0 obj\n";
-    check(pdf.compare(stelle, kopf.size(), kopf) == 0);
+  for (int number = 1; pdf.compare(pos + 10, 9, " 00000 n ") == 0; number++, pos += 20) {
+    std::size_t offset = 0;
+    std::from_chars(pdf.data() + pos, pdf.data() + pos + 10, offset);
+    const std::string header = std::to_string(number) + " 0 obj\n";
+    check(pdf.compare(offset, header.size(), header) == 0);
   }
   check(pdf.size() >= 6 && pdf.compare(pdf.size() - 6, 6, "%%EOF\n") == 0);
   return 0;

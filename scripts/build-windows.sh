@@ -12,7 +12,9 @@ src=$(cd "$(dirname "$0")/.." && pwd)
 build=${OHNE_WINDOWS_BUILD:-$src/build/windows}
 tests=${OHNE_TESTS:-OFF}
 
-packages=(cmake make g++-mingw-w64-x86-64-posix python3)
+# libz-mingw-w64-dev: zlib's static library for the cross compiler, which
+# tepa-pdf.exe compresses its pages with.
+packages=(cmake make g++-mingw-w64-x86-64-posix libz-mingw-w64-dev python3)
 [ "$tests" = ON ] && packages+=(wine wine64 libgtest-dev)
 "$src/scripts/deps.sh" "${packages[@]}"
 

@@ -23,8 +23,8 @@ install_missing() {
 }
 
 install_missing cmake g++ make pkg-config python3 libgtest-dev libvterm-dev clang strace util-linux "$@"
-# The PDF program's tests read its files back with the system's PDF tools
-# and its compression with zlib.
+# tepa-pdf compresses its pages with zlib (linked statically: zlib1g-dev
+# holds libz.a); its tests read its files back with the system's PDF tools.
 install_missing poppler-utils qpdf zlib1g-dev
 
 # The sanitizer and fuzzer runtimes come in a package named after clang's

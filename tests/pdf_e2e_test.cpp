@@ -162,7 +162,7 @@ void expect_as_the_file(const fs::path& pdf, const std::string& text, const geom
 
 struct PdfE2E : ::testing::Test {
   temp_dir tmp;
-  fs::path dir = tmp.path / "kalender";
+  fs::path dir = tmp.path / "calendars";
   void SetUp() override { fs::create_directories(dir); }
   // The names in the folder, so that a test sees what a run left there.
   std::vector<std::string> names() {
@@ -228,10 +228,10 @@ TEST_F(PdfE2E, LongLinesWrapAndThePageBreaksAfterLine45) {
   std::string text;
   for (int k = 1; k <= 44; k++) text += "Zeile " + std::to_string(k) + "\r\n";
   text += std::string(98, '-') + "\r\n" + std::string(300, '-') + "\r\nEnde";
-  write_file(dir / "lang.txt", text);
-  const command_result r = pdf_run(dir, {"lang.txt"});
+  write_file(dir / "long.txt", text);
+  const command_result r = pdf_run(dir, {"long.txt"});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "lang.pdf: 2 Seiten\n");
+  EXPECT_EQ(r.out, "long.pdf: 2 Seiten\n");
   std::map<std::pair<int, int>, std::string> expected;
   for (int k = 0; k < 44; k++) expected[{0, k}] = "Zeile " + std::to_string(k + 1);
   const std::string d97(97, '-');
@@ -242,7 +242,7 @@ TEST_F(PdfE2E, LongLinesWrapAndThePageBreaksAfterLine45) {
   expected[{1, 3}] = d97;
   expected[{1, 4}] = std::string(9, '-');
   expected[{1, 5}] = "Ende";
-  EXPECT_EQ(printed(dir / "lang.pdf", upright), expected);
+  EXPECT_EQ(printed(dir / "long.pdf", upright), expected);
 }
 
 TEST_F(PdfE2E, PagesThatShowTheSameLinesShareOneStream) {
@@ -258,12 +258,12 @@ TEST_F(PdfE2E, PagesThatShowTheSameLinesShareOneStream) {
   for (int p = 0; p < 20; p++)
     for (int k = 0; k < 45; k++) own += "Seite " + std::to_string(p) + "\r\n";
   for (int k = 0; k < 45; k++) e19 += "Seite 19\r\n";
-  write_file(dir / "geteilt.txt",
+  write_file(dir / "shared.txt",
              s + s + a + b + s + a + own + s + a + e19 + "Seite 19\r\nSeite 19\r\nSeite 19");
-  const command_result r = pdf_run(dir, {"geteilt.txt"});
+  const command_result r = pdf_run(dir, {"shared.txt"});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "geteilt.pdf: 30 Seiten\n");
-  const fs::path pdf = dir / "geteilt.pdf";
+  EXPECT_EQ(r.out, "shared.pdf: 30 Seiten\n");
+  const fs::path pdf = dir / "shared.pdf";
   EXPECT_TRUE(qpdf_accepts(pdf));
   const std::string bytes = slurp(pdf);
   std::size_t streams = 0;
@@ -324,16 +324,16 @@ TEST_F(PdfE2E, AnEmptyFileGivesOneEmptyPage) {
 
 TEST_F(PdfE2E, WithoutArgumentsEveryMonthFileOfTheFolderInNameOrder) {
   const std::string text = slurp(fs::path(OHNE_FIXTURES) / "02_24_n5.txt");
-  for (const char* n : {"02_24.TXT", "01_24.txt", "13_24.txt", "notiz.txt", "12_23.Txt"})
+  for (const char* n : {"02_24.TXT", "01_24.txt", "13_24.txt", "note.txt", "12_23.Txt"})
     write_file(dir / n, text);
   const command_result r = pdf_run(dir, {});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "01_24.pdf: 2 Seiten\n02_24.pdf: 2 Seiten\n12_23.pdf: 2 Seiten\n");
   EXPECT_FALSE(fs::exists(dir / "13_24.pdf"));
-  EXPECT_FALSE(fs::exists(dir / "notiz.pdf"));
+  EXPECT_FALSE(fs::exists(dir / "note.pdf"));
 
-  fs::create_directories(tmp.path / "leer");
-  const command_result none = pdf_run(tmp.path / "leer", {});
+  fs::create_directories(tmp.path / "empty");
+  const command_result none = pdf_run(tmp.path / "empty", {});
   EXPECT_EQ(none.status, 1);
   EXPECT_EQ(none.out, "");
   EXPECT_NE(none.err.find("Keine Monatsdatei"), std::string::npos) << none.err;
@@ -358,7 +358,7 @@ TEST_F(PdfE2E, InTheFolderAMonthNameThatIsNoFileIsRefusedToo) {
 TEST_F(PdfE2E, WhatIsNoFileIsRefusedWithItsNameAndTheOthersAreStillDone) {
   const std::string text = slurp(fs::path(OHNE_FIXTURES) / "01_24_n90.txt");
   write_file(dir / "01_24.txt", text);
-  fs::create_directories(dir / "ordner.txt");
+  fs::create_directories(dir / "folder.txt");
   ASSERT_EQ(mkfifo((dir / "fifo.txt").c_str(), 0666), 0);
   const int s = socket(AF_UNIX, SOCK_STREAM, 0);
   sockaddr_un addr{};
@@ -371,55 +371,55 @@ TEST_F(PdfE2E, WhatIsNoFileIsRefusedWithItsNameAndTheOthersAreStillDone) {
   // only root may make one.
   const bool root = geteuid() == 0;
   if (root) {
-    ASSERT_EQ(mknod((dir / "geraet.txt").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    ASSERT_EQ(mknod((dir / "device.txt").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
   }
   // One byte more than the largest file read; sparse, so it takes no room.
-  { std::ofstream large(dir / "gross.txt", std::ios::binary); }
-  fs::resize_file(dir / "gross.txt", (64u << 20) + 1);
-  write_file(dir / "schon.pdf", "%PDF-1.4\n");
+  { std::ofstream large(dir / "large.txt", std::ios::binary); }
+  fs::resize_file(dir / "large.txt", (64u << 20) + 1);
+  write_file(dir / "already.pdf", "%PDF-1.4\n");
 
-  std::vector<std::string> args = {"fehlt.txt", "ordner.txt", "fifo.txt", "sock.txt",
-                                   "gross.txt", "schon.pdf",  "01_24.txt"};
-  if (root) args.push_back("geraet.txt");
+  std::vector<std::string> args = {"missing.txt", "folder.txt",  "fifo.txt", "sock.txt",
+                                   "large.txt",   "already.pdf", "01_24.txt"};
+  if (root) args.push_back("device.txt");
   const command_result r = pdf_run(dir, args);
   close(s);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "01_24.pdf: 2 Seiten\n");
   std::string expected =
-      "fehlt.txt: Datei nicht gefunden\n"
-      "ordner.txt: ist ein Ordner, keine Datei\n"
+      "missing.txt: Datei nicht gefunden\n"
+      "folder.txt: ist ein Ordner, keine Datei\n"
       "fifo.txt: ist keine gewöhnliche Datei (ein Gerät, eine FIFO oder ein Socket)\n"
       "sock.txt: ist keine gewöhnliche Datei (ein Gerät, eine FIFO oder ein Socket)\n"
-      "gross.txt: ist größer als 64 MB, keine Monatsdatei\n"
-      "schon.pdf: ist schon ein PDF\n";
+      "large.txt: ist größer als 64 MB, keine Monatsdatei\n"
+      "already.pdf: ist schon ein PDF\n";
   if (root)
-    expected += "geraet.txt: ist keine gewöhnliche Datei (ein Gerät, eine FIFO oder ein Socket)\n";
+    expected += "device.txt: ist keine gewöhnliche Datei (ein Gerät, eine FIFO oder ein Socket)\n";
   EXPECT_EQ(r.err, expected);
   // Nothing was written for them, and nothing is left beside them.
-  std::vector<std::string> left = {"01_24.pdf",  "01_24.txt", "fifo.txt", "gross.txt",
-                                   "ordner.txt", "schon.pdf", "sock.txt"};
-  if (root) left.push_back("geraet.txt");
+  std::vector<std::string> left = {"01_24.pdf",  "01_24.txt",   "fifo.txt", "large.txt",
+                                   "folder.txt", "already.pdf", "sock.txt"};
+  if (root) left.push_back("device.txt");
   std::sort(left.begin(), left.end());
   EXPECT_EQ(names(), left);
-  EXPECT_EQ(slurp(dir / "schon.pdf"), "%PDF-1.4\n");
+  EXPECT_EQ(slurp(dir / "already.pdf"), "%PDF-1.4\n");
 }
 
 TEST_F(PdfE2E, AFileTheUserMayNotReadIsRefused) {
-  write_file(dir / "geheim.txt", "x\r\n");
-  fs::permissions(dir / "geheim.txt", fs::perms::none);
+  write_file(dir / "secret.txt", "x\r\n");
+  fs::permissions(dir / "secret.txt", fs::perms::none);
   fs::permissions(dir, fs::perms::all);
   fs::permissions(tmp.path, fs::perms::all);
   // Root reads every file: the run is then another user's.
   std::vector<std::string> argv;
   if (geteuid() == 0) argv = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
-  argv.insert(argv.end(), {OHNE_PDF_PROGRAM, "geheim.txt"});
+  argv.insert(argv.end(), {OHNE_PDF_PROGRAM, "secret.txt"});
   command_options options;
   options.cwd = dir;
   const command_result r = run_command(argv, options);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "geheim.txt: läßt sich nicht lesen\n");
-  EXPECT_FALSE(fs::exists(dir / "geheim.pdf"));
+  EXPECT_EQ(r.err, "secret.txt: läßt sich nicht lesen\n");
+  EXPECT_FALSE(fs::exists(dir / "secret.pdf"));
 }
 
 TEST_F(PdfE2E, AFailedWriteKeepsTheOldPdf) {

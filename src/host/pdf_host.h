@@ -1,6 +1,6 @@
-// What the PDF program needs of its host: its arguments, the files it reads
-// and the folder it lists, its two output streams, and the end of a run.
-// Paths and texts are UTF-8.
+// What tepa-pdf needs of its host: its arguments, the files it reads and
+// the folder it lists, its two output streams, and the end of a run. Paths
+// and texts are UTF-8.
 #pragma once
 
 #include <cstddef>
@@ -8,32 +8,43 @@
 #include <string_view>
 #include <vector>
 
-// The largest file that is read.
-constexpr std::size_t groesste_datei = 64u << 20;
+// The largest file tepa-pdf reads: a month file is a few KB, 64 MB is far
+// beyond any of them.
+constexpr std::size_t largest_file = 64u << 20;
 
-enum class gelesen { ja, fehlt, ordner, keine_datei, zu_gross, unlesbar };
+// How reading a file went: read whole, nothing there, a folder, something
+// other than a regular file (a device, FIFO or socket), larger than
+// largest_file, or a failure of the host (no permission, an I/O error).
+enum class read_result { ok, missing, folder, not_a_file, too_large, unreadable };
 
-// Reads the regular file at `pfad` (a link to one counts as one) into
-// `inhalt`. Anything else is refused without being opened for reading
-// (no FIFO or device can block the run or notice it), as is a file larger
-// than groesste_datei.
-gelesen datei_lesen(const std::string& pfad, std::string& inhalt);
+// Reads the regular file at `path` (a link to one counts as one) into
+// `contents` and returns read_result::ok. Anything other than a regular
+// file is refused without being opened for reading, so that no FIFO or
+// device can block the run or act on being opened; so is a file larger
+// than largest_file. On every other answer `contents` is empty.
+read_result read_file(const std::string& path, std::string& contents);
 
-// The names in the working folder.
-std::vector<std::string> namen_im_ordner();
+// The names of the entries in the working folder, in the order the host
+// lists them; empty when it cannot be listed.
+std::vector<std::string> names_in_folder();
 
-// The characters that separate a path's folders from its name.
-std::string_view pfad_trenner();
+// The characters that separate a path's folders from its name ("/" on
+// POSIX; "\\", "/" and a drive's ":" on Windows).
+std::string_view path_separators();
 
-// The program's arguments, without its own name.
-std::vector<std::string> argumente(int argc, char** argv);
+// The program's arguments without its own name, as UTF-8.
+std::vector<std::string> program_arguments(int argc, char** argv);
 
-// A line on standard output, or on standard error. Where the host gathers
-// standard output, it is out at the end of the run.
-void ausgabe(std::string_view zeile);
-void meldung(std::string_view zeile);
+// Writes `line` and a line end to standard output, or to standard error.
+// Standard output is buffered by the C library where the host writes
+// through it (flushed at the latest when main returns); standard error is
+// written at once. A failed write is not reported: there is no better
+// place to report it.
+void print_line(std::string_view line);
+void print_message(std::string_view line);
 
-// The end of a run: what standard output still holds goes out, and where
-// the program's window closes with it, the user first reads what it says
-// and presses a key.
-void ende_abwarten();
+// The end of a run. Where the program's console window closes when it ends
+// (on Windows, when it was opened for it alone: a double-click or files
+// dropped onto its icon), asks for a key and waits for it, so that the user
+// can read what the run printed; elsewhere does nothing.
+void wait_before_closing();

@@ -1,31 +1,32 @@
 #include "host/read_whole.h"
 
-gelesen ganz_lesen(std::size_t groesse, std::string& inhalt,
-                   const std::function<long long(char*, std::size_t)>& lesen) {
-  // One byte more than the size, so that the end is seen in the first read.
-  inhalt.resize(groesse + 1);
-  std::size_t da = 0;
-  gelesen g = gelesen::ja;
+read_result read_whole(std::size_t size_hint, std::string& contents,
+                       const std::function<long long(char*, std::size_t)>& read_some) {
+  // One byte more than the size, so that the end of an unchanged file shows
+  // in the first read as a read that does not fill the buffer.
+  contents.resize(size_hint + 1);
+  std::size_t filled = 0;
+  read_result result = read_result::ok;
   for (;;) {
-    if (da == inhalt.size()) {
-      if (inhalt.size() > groesste_datei) {
-        g = gelesen::zu_gross;
+    if (filled == contents.size()) {
+      if (contents.size() > largest_file) {
+        result = read_result::too_large;
         break;
       }
-      inhalt.resize(inhalt.size() * 2);
+      contents.resize(contents.size() * 2);
     }
-    const long long n = lesen(inhalt.data() + da, inhalt.size() - da);
+    const long long n = read_some(contents.data() + filled, contents.size() - filled);
     if (n < 0) {
-      g = gelesen::unlesbar;
+      result = read_result::unreadable;
       break;
     }
     if (n == 0) break;
-    da += static_cast<std::size_t>(n);
+    filled += static_cast<std::size_t>(n);
     // A regular file gives less than asked only at its end.
-    if (da < inhalt.size()) break;
+    if (filled < contents.size()) break;
   }
-  inhalt.resize(da);
-  if (g == gelesen::ja && da > groesste_datei) g = gelesen::zu_gross;
-  if (g != gelesen::ja) inhalt.clear();
-  return g;
+  contents.resize(filled);
+  if (result == read_result::ok && filled > largest_file) result = read_result::too_large;
+  if (result != read_result::ok) contents.clear();
+  return result;
 }

@@ -4,7 +4,7 @@
 #include "pdf/run.h"
 
 int main(int argc, char** argv) {
-  const int status = tepa_pdf(argumente(argc, argv));
-  ende_abwarten();
+  const int status = tepa_pdf(program_arguments(argc, argv));
+  wait_before_closing();
   return status;
 }

@@ -3,42 +3,35 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "text/dos_names.h"
+
 namespace {
 
-bool ziffer(char c) { return c >= '0' && c <= '9'; }
-
-char klein(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool gleich_ohne_fall(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); i++)
-    if (klein(a[i]) != klein(b[i])) return false;
-  return true;
-}
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-bool ist_monatsdatei(std::string_view n) {
-  if (n.size() != 9 || !ziffer(n[0]) || !ziffer(n[1]) || n[2] != '_' || !ziffer(n[3]) ||
-      !ziffer(n[4]))
+bool is_month_file(std::string_view name) {
+  if (name.size() != 9 || !is_digit(name[0]) || !is_digit(name[1]) || name[2] != '_' ||
+      !is_digit(name[3]) || !is_digit(name[4]))
     return false;
-  const int monat = (n[0] - '0') * 10 + (n[1] - '0');
-  return monat >= 1 && monat <= 12 && gleich_ohne_fall(n.substr(5), ".txt");
+  const int month = (name[0] - '0') * 10 + (name[1] - '0');
+  return month >= 1 && month <= 12 && dos_same_name(name.substr(5), ".txt");
 }
 
-std::vector<std::string> monatsdateien(std::vector<std::string> namen) {
-  std::erase_if(namen, [](const std::string& n) { return !ist_monatsdatei(n); });
-  std::sort(namen.begin(), namen.end());
-  return namen;
+std::vector<std::string> month_files(std::vector<std::string> names) {
+  std::erase_if(names, [](const std::string& name) { return !is_month_file(name); });
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
-std::string pdf_pfad(std::string_view pfad, std::string_view trenner) {
-  const std::size_t t = pfad.find_last_of(trenner);
-  const std::size_t name = t == std::string_view::npos ? 0 : t + 1;
-  std::size_t punkt = pfad.rfind('.');
-  if (punkt == std::string_view::npos || punkt <= name) punkt = pfad.size();
-  if (gleich_ohne_fall(pfad.substr(punkt), ".pdf")) return {};
-  std::string p(pfad.substr(0, punkt));
-  p += ".pdf";
-  return p;
+std::string pdf_path(std::string_view path, std::string_view separators) {
+  const std::size_t separator = path.find_last_of(separators);
+  const std::size_t name = separator == std::string_view::npos ? 0 : separator + 1;
+  std::size_t dot = path.rfind('.');
+  if (dot == std::string_view::npos || dot <= name) dot = path.size();
+  if (dos_same_name(path.substr(dot), ".pdf")) return {};
+  std::string pdf(path.substr(0, dot));
+  pdf += ".pdf";
+  return pdf;
 }

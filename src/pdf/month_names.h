@@ -1,4 +1,4 @@
-// The names the PDF program works with: which files are month files, and
+// The file names tepa-pdf works with: which files are month files, and
 // where a file's PDF goes.
 #pragma once
 
@@ -6,14 +6,16 @@
 #include <string_view>
 #include <vector>
 
-// MM_YY.txt with MM from 01 to 12, in any letter case.
-bool ist_monatsdatei(std::string_view name);
+// Whether `name` is a month file's name: MM_YY.txt with MM from 01 to 12,
+// the extension in any letter case.
+bool is_month_file(std::string_view name);
 
-// The month files among `namen`, in name order.
-std::vector<std::string> monatsdateien(std::vector<std::string> namen);
+// The month files among `names`, sorted by name.
+std::vector<std::string> month_files(std::vector<std::string> names);
 
-// The PDF beside `pfad`: its name's extension (from its last dot, when the
-// name has one after its first character) replaced by ".pdf". `trenner`
-// holds the characters that end a folder in a path. Empty when the file is
-// itself a PDF, whose place that would be.
-std::string pdf_pfad(std::string_view pfad, std::string_view trenner);
+// The path of the PDF beside `path`: the name's extension (from its last
+// dot, where that is not the name's first character) replaced by ".pdf",
+// or ".pdf" added to a name without one. `separators` holds the characters
+// that end a folder in a path. Empty when the file is itself a PDF (its
+// extension ".pdf" in any letter case), whose place that would be.
+std::string pdf_path(std::string_view path, std::string_view separators);

@@ -3,15 +3,17 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "pdf/layout.h"
 
-// The lines on pages of `m`, zeilen_je_seite(m) to a page, into `out`
-// (whose room is used again); no line gives one empty page. `titel`
-// (WinAnsiEncoding) is the document's title. The file holds no date or
-// other trace of when or where it was made, so the same lines always give
-// the same bytes. Pages that show the same lines share one content stream.
-// With `klammern` false no run holds ( ) or \\ (textzeilen tells), and the
-// runs are not searched for them. Returns the number of pages.
-int pdf_datei(const druckzeilen& zeilen, const seitenmass& m, std::string_view titel,
-              std::string& out, bool klammern = true);
+// Writes a PDF of `lines` into `out` (replacing what it held):
+// lines_per_page(m) lines to a page of m's size, at least one page (an
+// empty one for no lines). `title` (WinAnsiEncoding) is the document's
+// title. Each page's text is compressed with zlib (FlateDecode), and pages
+// that show the same text share one content stream. The file holds no date
+// or other trace of when or where it was made, so the same lines always
+// give the same bytes. Returns the number of pages. Throws std::bad_alloc
+// when memory runs out, as the C++ library does.
+int write_pdf(const std::vector<printed_line>& lines, const page_geometry& m,
+              std::string_view title, std::string& out);

@@ -11,109 +11,101 @@
 
 namespace {
 
-// The title line: the first line with more than blanks, its words with one
-// blank between them (as a reader's title bar shows it); the file's name
-// when it has none.
-std::string titel(const std::vector<std::string_view>& zeilen, const std::string& pfad) {
-  const auto leer = [](char c) { return c == ' ' || c == '\t'; };
-  for (const std::string_view z : zeilen) {
-    std::string t;
-    for (std::size_t i = 0; i < z.size();) {
-      if (leer(z[i])) {
+// The document's title: the first line with more than blanks and tabs, its
+// words one blank apart (as a reader's title bar shows it); for a file
+// without such a line, the file's name from `path` in WinAnsiEncoding.
+std::string title_of(const std::vector<std::string>& lines, const std::string& path) {
+  const auto is_blank = [](char c) { return c == ' ' || c == '\t'; };
+  for (const std::string& line : lines) {
+    std::string title;
+    for (std::size_t i = 0; i < line.size();) {
+      if (is_blank(line[i])) {
         i++;
         continue;
       }
-      std::size_t ende = i;
-      while (ende < z.size() && !leer(z[ende])) ende++;
-      if (!t.empty()) t += ' ';
-      t.append(z.data() + i, ende - i);
-      i = ende;
+      std::size_t end = i;
+      while (end < line.size() && !is_blank(line[end])) end++;
+      if (!title.empty()) title += ' ';
+      title.append(line, i, end - i);
+      i = end;
     }
-    if (!t.empty()) return t;
+    if (!title.empty()) return title;
   }
-  const std::size_t t = pfad.find_last_of(pfad_trenner());
-  // The lines view the name's bytes: it stays while they are read.
-  const std::string name = t == std::string::npos ? pfad : pfad.substr(t + 1);
-  textzeilen z;
-  zeilen_winansi(name, z);
-  return z.zeilen.empty() ? std::string() : std::string(z.zeilen.front());
+  const std::size_t separator = path.find_last_of(path_separators());
+  const std::string name = separator == std::string::npos ? path : path.substr(separator + 1);
+  const std::vector<std::string> name_lines = winansi_lines(name);
+  return name_lines.empty() ? std::string() : name_lines.front();
 }
 
-const char* grund(gelesen g) {
-  switch (g) {
-    case gelesen::fehlt:
+// The German reason a file could not be read, for its message.
+const char* reason(read_result r) {
+  switch (r) {
+    case read_result::missing:
       return "Datei nicht gefunden";
-    case gelesen::ordner:
+    case read_result::folder:
       return "ist ein Ordner, keine Datei";
-    case gelesen::keine_datei:
+    case read_result::not_a_file:
       return "ist keine gewöhnliche Datei (ein Gerät, eine FIFO oder ein Socket)";
-    case gelesen::zu_gross:
+    case read_result::too_large:
       return "ist größer als 64 MB, keine Monatsdatei";
     default:
       return "läßt sich nicht lesen";
   }
 }
 
-// The room of a run, used again from one file to the next: the file's
-// bytes, its lines, the lines as printed, and the PDF's bytes.
-struct puffer {
-  std::string inhalt;
-  textzeilen zeilen;
-  druckzeilen gesetzt;
+// Makes the file at `path` a PDF beside it in the pages of `m`, and prints
+// its line ("01_24.pdf: 2 Seiten"). Returns whether the PDF is in place;
+// when not, a message naming the file and the reason is printed, and an
+// older PDF of that name is as it was.
+bool convert(const std::string& path, const page_geometry& m) {
+  const std::string target = pdf_path(path, path_separators());
+  if (target.empty()) {
+    print_message(path + ": ist schon ein PDF");
+    return false;
+  }
+  std::string contents;
+  if (const read_result r = read_file(path, contents); r != read_result::ok) {
+    print_message(path + ": " + reason(r));
+    return false;
+  }
+  const std::vector<std::string> lines = winansi_lines(contents);
   std::string pdf;
-};
-
-// One file; whether its PDF is in place.
-bool umwandeln(const std::string& pfad, const seitenmass& m, puffer& b) {
-  const std::string ziel = pdf_pfad(pfad, pfad_trenner());
-  if (ziel.empty()) {
-    meldung(pfad + ": ist schon ein PDF");
+  const int pages = write_pdf(set_lines(lines, m), m, title_of(lines, path), pdf);
+  if (!replace_whole(host_replace(), target, pdf)) {
+    print_message(target + ": läßt sich nicht speichern (eine ältere Datei bleibt, wie sie war)");
     return false;
   }
-  if (const gelesen g = datei_lesen(pfad, b.inhalt); g != gelesen::ja) {
-    meldung(pfad + ": " + grund(g));
-    return false;
-  }
-  zeilen_winansi(b.inhalt, b.zeilen);
-  setzen(b.zeilen.zeilen, m, b.gesetzt);
-  const int seiten =
-      pdf_datei(b.gesetzt, m, titel(b.zeilen.zeilen, pfad), b.pdf, b.zeilen.klammern);
-  if (!replace_whole(host_replace(), ziel, b.pdf)) {
-    meldung(ziel + ": läßt sich nicht speichern (eine ältere Datei bleibt, wie sie war)");
-    return false;
-  }
-  ausgabe(ziel + ": " + std::to_string(seiten) + (seiten == 1 ? " Seite" : " Seiten"));
+  print_line(target + ": " + std::to_string(pages) + (pages == 1 ? " Seite" : " Seiten"));
   return true;
 }
 
 }  // namespace
 
-int tepa_pdf(const std::vector<std::string>& argumente) {
-  bool quer = false;
-  bool optionen = true;
-  std::vector<std::string> dateien;
-  for (const std::string& a : argumente) {
-    if (optionen && a == "--") {
-      optionen = false;
-    } else if (optionen && a == "--quer") {
-      quer = true;
-    } else if (optionen && a.size() > 1 && a[0] == '-') {
-      meldung("Unbekannte Angabe " + a + ". Aufruf: tepa-pdf [--quer] [DATEI...]");
+int tepa_pdf(const std::vector<std::string>& args) {
+  bool landscape = false;
+  bool options = true;
+  std::vector<std::string> files;
+  for (const std::string& arg : args) {
+    if (options && arg == "--") {
+      options = false;
+    } else if (options && arg == "--quer") {
+      landscape = true;
+    } else if (options && arg.size() > 1 && arg[0] == '-') {
+      print_message("Unbekannte Angabe " + arg + ". Aufruf: tepa-pdf [--quer] [DATEI...]");
       return 1;
     } else {
-      dateien.push_back(a);
+      files.push_back(arg);
     }
   }
-  if (dateien.empty()) {
-    dateien = monatsdateien(namen_im_ordner());
-    if (dateien.empty()) {
-      meldung("Keine Monatsdatei (MM_JJ.txt) in diesem Ordner.");
+  if (files.empty()) {
+    files = month_files(names_in_folder());
+    if (files.empty()) {
+      print_message("Keine Monatsdatei (MM_JJ.txt) in diesem Ordner.");
       return 1;
     }
   }
-  const seitenmass m = a4(quer);
-  bool alle = true;
-  puffer b;
-  for (const std::string& d : dateien) alle = umwandeln(d, m, b) && alle;
-  return alle ? 0 : 1;
+  const page_geometry m = a4(landscape);
+  bool all_done = true;
+  for (const std::string& file : files) all_done = convert(file, m) && all_done;
+  return all_done ? 0 : 1;
 }

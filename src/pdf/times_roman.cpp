@@ -8,7 +8,7 @@ namespace {
 // 0x80 takes 500, the width the figures and the other currency signs have.
 // The codes the encoding leaves empty (controls, 0x7F, 0x81, 0x8D, 0x8F,
 // 0x90, 0x9D) have 0; the text decoding never gives them.
-constexpr short breiten[256] = {
+constexpr short widths[256] = {
     0,   0,   0,   0,   0,   0,    0,   0,    0,   0,    0,   0,   0,   0,   0,   0,    // 0x00
     0,   0,   0,   0,   0,   0,    0,   0,    0,   0,    0,   0,   0,   0,   0,   0,    // 0x10
     250, 333, 408, 500, 500, 833,  778, 180,  333, 333,  500, 564, 250, 333, 250, 278,  // 0x20
@@ -29,4 +29,4 @@ constexpr short breiten[256] = {
 
 }  // namespace
 
-int times_breite(unsigned char code) { return breiten[code]; }
+int times_roman_width(unsigned char code) { return widths[code]; }

@@ -2,5 +2,6 @@
 #pragma once
 
 // The advance width of the glyph at `code` in thousandths of the font size;
-// 0 for the codes the encoding leaves empty.
-int times_breite(unsigned char code);
+// 0 for the codes the encoding leaves empty (winansi_lines never gives
+// them).
+int times_roman_width(unsigned char code);

@@ -1,3 +1,5 @@
+// tepa-pdf's host on POSIX: files read with open and read, the folder
+// listed with readdir, lines written through the C library's stdio.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -5,109 +7,71 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <set>
 #include <string>
 
 #include "host/pdf_host.h"
+#include "host/posix/eintr.h"
 #include "host/read_whole.h"
 
 namespace {
 
-gelesen art(const struct stat& st) {
-  if (S_ISDIR(st.st_mode)) return gelesen::ordner;
-  if (!S_ISREG(st.st_mode)) return gelesen::keine_datei;
-  if (static_cast<unsigned long long>(st.st_size) > groesste_datei) return gelesen::zu_gross;
-  return gelesen::ja;
+// What `st` describes, as far as reading it goes: ok for a regular file no
+// larger than largest_file.
+read_result kind_of(const struct stat& st) {
+  if (S_ISDIR(st.st_mode)) return read_result::folder;
+  if (!S_ISREG(st.st_mode)) return read_result::not_a_file;
+  if (static_cast<unsigned long long>(st.st_size) > largest_file) return read_result::too_large;
+  return read_result::ok;
 }
 
-// The names in the working folder that its listing showed as regular files
-// (not links to one: those are looked at before they are opened).
-std::set<std::string> gewoehnliche;
-
-void schreiben(int fd, std::string_view s) {
-  std::size_t weg = 0;
-  while (weg < s.size()) {
-    const ssize_t n = write(fd, s.data() + weg, s.size() - weg);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    weg += static_cast<std::size_t>(n);
-  }
-}
-
-void zeile_schreiben(int fd, std::string_view zeile) {
-  std::string s(zeile);
-  s += '\n';
-  schreiben(fd, s);
-}
-
-// Standard output not on a terminal gathers until the end of the run and
-// goes in one write, as the C library buffers it; on a terminal each line
-// shows at once.
-std::string gesammelt;
-bool sammeln() {
-  static const bool kein_terminal = isatty(1) == 0;
-  return kein_terminal;
+// Writes `line` and a newline to `stream`; a failure is not reported.
+void put_line(std::FILE* stream, std::string_view line) {
+  std::fwrite(line.data(), 1, line.size(), stream);
+  std::fputc('\n', stream);
 }
 
 }  // namespace
 
-gelesen datei_lesen(const std::string& pfad, std::string& inhalt) {
-  inhalt.clear();
-  // What stands there is known before the file is opened: a device could
-  // act on being opened. A name the folder's listing showed as a regular
-  // file is known already.
+read_result read_file(const std::string& path, std::string& contents) {
+  contents.clear();
+  // What stands at the path is looked at before it is opened: opening a
+  // device can act on it, and opening a FIFO for reading blocks.
   struct stat st {};
-  if (!gewoehnliche.contains(pfad)) {
-    if (stat(pfad.c_str(), &st) != 0)
-      return errno == ENOENT || errno == ENOTDIR ? gelesen::fehlt : gelesen::unlesbar;
-    if (const gelesen g = art(st); g != gelesen::ja) return g;
-  }
-  // Without blocking, in case a FIFO took the file's place since.
-  const int fd = open(pfad.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT ? gelesen::fehlt : gelesen::unlesbar;
-  gelesen g = fstat(fd, &st) == 0 ? art(st) : gelesen::unlesbar;
-  if (g == gelesen::ja) {
-    g = ganz_lesen(static_cast<std::size_t>(st.st_size), inhalt, [fd](char* wohin, std::size_t n) {
-      for (;;) {
-        const ssize_t r = read(fd, wohin, n);
-        if (r >= 0 || errno != EINTR) return static_cast<long long>(r);
-      }
-    });
+  if (stat(path.c_str(), &st) != 0)
+    return errno == ENOENT || errno == ENOTDIR ? read_result::missing : read_result::unreadable;
+  if (const read_result kind = kind_of(st); kind != read_result::ok) return kind;
+  // Opened without blocking and looked at again, in case a FIFO or device
+  // took the file's place in between.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT ? read_result::missing : read_result::unreadable;
+  read_result result = fstat(fd, &st) == 0 ? kind_of(st) : read_result::unreadable;
+  if (result == read_result::ok) {
+    result = read_whole(
+        static_cast<std::size_t>(st.st_size), contents, [fd](char* where, std::size_t n) {
+          return static_cast<long long>(retry_on_eintr([&] { return read(fd, where, n); }));
+        });
   }
   close(fd);
-  return g;
+  return result;
 }
 
-std::vector<std::string> namen_im_ordner() {
-  std::vector<std::string> namen;
-  DIR* d = opendir(".");
-  if (d == nullptr) return namen;
-  while (const dirent* e = readdir(d)) {
-    namen.emplace_back(e->d_name);
-    if (e->d_type == DT_REG) gewoehnliche.insert(namen.back());
-  }
-  closedir(d);
-  return namen;
+std::vector<std::string> names_in_folder() {
+  std::vector<std::string> names;
+  DIR* folder = opendir(".");
+  if (folder == nullptr) return names;
+  while (const dirent* entry = readdir(folder)) names.emplace_back(entry->d_name);
+  closedir(folder);
+  return names;
 }
 
-std::string_view pfad_trenner() { return "/"; }
+std::string_view path_separators() { return "/"; }
 
-std::vector<std::string> argumente(int argc, char** argv) {
+std::vector<std::string> program_arguments(int argc, char** argv) {
   return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
 }
 
-void ausgabe(std::string_view zeile) {
-  if (!sammeln()) {
-    zeile_schreiben(1, zeile);
-    return;
-  }
-  gesammelt += zeile;
-  gesammelt += '\n';
-}
+void print_line(std::string_view line) { put_line(stdout, line); }
 
-void meldung(std::string_view zeile) { zeile_schreiben(2, zeile); }
+void print_message(std::string_view line) { put_line(stderr, line); }
 
-void ende_abwarten() {
-  schreiben(1, gesammelt);
-  gesammelt.clear();
-}
+void wait_before_closing() {}

@@ -1,3 +1,5 @@
+// tepa-pdf's host on Windows: paths, arguments and console text in
+// UTF-16 through the wide calls, files and pipes in UTF-8.
 #include <windows.h>
 // After windows.h, which it builds on.
 #include <shellapi.h>
@@ -10,111 +12,115 @@
 
 namespace {
 
-// A line to a console as its characters, to a file or pipe as UTF-8 bytes
-// with the system's CR LF.
-void schreiben(DWORD welche, std::string_view zeile) {
-  const HANDLE h = GetStdHandle(welche);
+// Writes `line` and CR LF to the standard handle `which`: to a console as
+// its characters (so that every character shows whatever the console's code
+// page), to a file or pipe as UTF-8 bytes. A failure is not reported.
+void put_line(DWORD which, std::string_view line) {
+  const HANDLE h = GetStdHandle(which);
   if (h == nullptr || h == INVALID_HANDLE_VALUE) return;
-  DWORD modus = 0;
-  if (GetConsoleMode(h, &modus)) {
-    const std::wstring w = wide_from_utf8(std::string(zeile) + "\r\n");
-    DWORD weg = 0;
-    WriteConsoleW(h, w.data(), static_cast<DWORD>(w.size()), &weg, nullptr);
+  DWORD mode = 0;
+  if (GetConsoleMode(h, &mode)) {
+    const std::wstring wide = wide_from_utf8(std::string(line) + "\r\n");
+    DWORD written = 0;
+    WriteConsoleW(h, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
     return;
   }
-  const std::string s = std::string(zeile) + "\r\n";
-  std::size_t da = 0;
-  while (da < s.size()) {
-    DWORD weg = 0;
-    if (!WriteFile(h, s.data() + da, static_cast<DWORD>(s.size() - da), &weg, nullptr) || weg == 0)
+  const std::string bytes = std::string(line) + "\r\n";
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    DWORD written = 0;
+    if (!WriteFile(h, bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &written,
+                   nullptr) ||
+        written == 0)
       return;
-    da += weg;
+    done += written;
   }
 }
 
 }  // namespace
 
-gelesen datei_lesen(const std::string& pfad, std::string& inhalt) {
-  inhalt.clear();
-  const std::wstring w = wide_from_utf8(pfad);
-  const DWORD attribute = GetFileAttributesW(w.c_str());
-  if (attribute == INVALID_FILE_ATTRIBUTES) {
+read_result read_file(const std::string& path, std::string& contents) {
+  contents.clear();
+  const std::wstring wide = wide_from_utf8(path);
+  const DWORD attributes = GetFileAttributesW(wide.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
     const DWORD e = GetLastError();
     if (e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND || e == ERROR_INVALID_NAME)
-      return gelesen::fehlt;
+      return read_result::missing;
     // A device name (CON, NUL, COM1) may have no attributes; opening tells.
-  } else if (attribute & FILE_ATTRIBUTE_DIRECTORY) {
-    return gelesen::ordner;
+  } else if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+    return read_result::folder;
   }
-  const HANDLE h =
-      CreateFileW(w.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                  nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  const HANDLE h = CreateFileW(wide.c_str(), GENERIC_READ,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     const DWORD e = GetLastError();
-    return e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND ? gelesen::fehlt
-                                                                  : gelesen::unlesbar;
+    return e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND ? read_result::missing
+                                                                  : read_result::unreadable;
   }
   // A console, printer port or pipe is no file; it is closed unread.
-  gelesen g = GetFileType(h) == FILE_TYPE_DISK ? gelesen::ja : gelesen::keine_datei;
-  LARGE_INTEGER groesse{};
-  if (g == gelesen::ja && !GetFileSizeEx(h, &groesse)) g = gelesen::unlesbar;
-  if (g == gelesen::ja && static_cast<unsigned long long>(groesse.QuadPart) > groesste_datei)
-    g = gelesen::zu_gross;
-  if (g == gelesen::ja) {
-    g = ganz_lesen(
-        static_cast<std::size_t>(groesse.QuadPart), inhalt, [h](char* wohin, std::size_t n) {
-          DWORD r = 0;
-          const DWORD stueck = n < (1u << 30) ? static_cast<DWORD>(n) : (1u << 30);
-          return ReadFile(h, wohin, stueck, &r, nullptr) ? static_cast<long long>(r) : -1LL;
+  read_result result = GetFileType(h) == FILE_TYPE_DISK ? read_result::ok : read_result::not_a_file;
+  LARGE_INTEGER size{};
+  if (result == read_result::ok && !GetFileSizeEx(h, &size)) result = read_result::unreadable;
+  if (result == read_result::ok && static_cast<unsigned long long>(size.QuadPart) > largest_file)
+    result = read_result::too_large;
+  if (result == read_result::ok) {
+    result = read_whole(
+        static_cast<std::size_t>(size.QuadPart), contents, [h](char* where, std::size_t n) {
+          // ReadFile takes a DWORD count: at most 1 GiB at a time.
+          DWORD got = 0;
+          const DWORD ask = n < (1u << 30) ? static_cast<DWORD>(n) : (1u << 30);
+          return ReadFile(h, where, ask, &got, nullptr) ? static_cast<long long>(got) : -1LL;
         });
   }
   CloseHandle(h);
-  return g;
+  return result;
 }
 
-std::vector<std::string> namen_im_ordner() {
-  std::vector<std::string> namen;
-  WIN32_FIND_DATAW f;
-  const HANDLE h = FindFirstFileW(L"*", &f);
-  if (h == INVALID_HANDLE_VALUE) return namen;
-  do namen.push_back(utf8_from_wide(f.cFileName));
-  while (FindNextFileW(h, &f));
+std::vector<std::string> names_in_folder() {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAW found;
+  const HANDLE h = FindFirstFileW(L"*", &found);
+  if (h == INVALID_HANDLE_VALUE) return names;
+  do names.push_back(utf8_from_wide(found.cFileName));
+  while (FindNextFileW(h, &found));
   FindClose(h);
-  return namen;
+  return names;
 }
 
-std::string_view pfad_trenner() { return "\\/:"; }
+std::string_view path_separators() { return "\\/:"; }
 
 // The command line as Windows keeps it, in UTF-16: the narrow argv would
 // have lost every character the ANSI code page lacks.
-std::vector<std::string> argumente(int, char**) {
+std::vector<std::string> program_arguments(int, char**) {
   std::vector<std::string> args;
-  int n = 0;
-  LPWSTR* w = CommandLineToArgvW(GetCommandLineW(), &n);
-  if (w == nullptr) return args;
-  for (int k = 1; k < n; k++) args.push_back(utf8_from_wide(w[k]));
-  LocalFree(w);
+  int count = 0;
+  LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (wide == nullptr) return args;
+  for (int k = 1; k < count; k++) args.push_back(utf8_from_wide(wide[k]));
+  LocalFree(wide);
   return args;
 }
 
-void ausgabe(std::string_view zeile) { schreiben(STD_OUTPUT_HANDLE, zeile); }
+void print_line(std::string_view line) { put_line(STD_OUTPUT_HANDLE, line); }
 
-void meldung(std::string_view zeile) { schreiben(STD_ERROR_HANDLE, zeile); }
+void print_message(std::string_view line) { put_line(STD_ERROR_HANDLE, line); }
 
-// Started by a double-click or by files dropped onto its icon, the program
-// has a console of its own, which closes when it ends.
-void ende_abwarten() {
-  DWORD prozesse[2];
-  if (GetConsoleProcessList(prozesse, 2) != 1) return;
-  const HANDLE ein = GetStdHandle(STD_INPUT_HANDLE);
-  DWORD modus = 0;
-  if (!GetConsoleMode(ein, &modus)) return;
-  ausgabe("Weiter mit beliebiger Taste");
-  FlushConsoleInputBuffer(ein);
+// A console that lists this process alone was made for it (a double-click,
+// or files dropped onto the program's icon) and closes when it ends.
+void wait_before_closing() {
+  DWORD processes[2];
+  if (GetConsoleProcessList(processes, 2) != 1) return;
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  DWORD mode = 0;
+  if (!GetConsoleMode(input, &mode)) return;
+  print_line("Weiter mit beliebiger Taste");
+  FlushConsoleInputBuffer(input);
   for (;;) {
-    INPUT_RECORD r;
-    DWORD n = 0;
-    if (!ReadConsoleInputW(ein, &r, 1, &n) || n == 0) return;
-    if (r.EventType == KEY_EVENT && r.Event.KeyEvent.bKeyDown) return;
+    INPUT_RECORD record;
+    DWORD got = 0;
+    if (!ReadConsoleInputW(input, &record, 1, &got) || got == 0) return;
+    if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown) return;
   }
 }
