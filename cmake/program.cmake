@@ -1,8 +1,8 @@
 # What every program of the project gets, applied per target with
 # ohne_program(TARGET DESCRIPTION):
-# - on Windows a version resource from the project's version, the icon and
-#   the application manifest, and a PE header that names the oldest Windows
-#   the program's imports load on (Vista, 6.0);
+# - on Windows a version resource from the project's version, its own icon
+#   and the application manifest, and a PE header that names the oldest
+#   Windows the program's imports load on (Vista, 6.0);
 # - in the release configuration (OHNE_RELEASE) a static program file without
 #   the sections nothing refers to.
 # The release configuration itself (LTO, section-wise compiling, no build
@@ -31,13 +31,6 @@ endif()
 
 if(WIN32)
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
-  set(OHNE_ICON ${PROJECT_BINARY_DIR}/release/tepa.ico)
-  add_custom_command(
-    OUTPUT ${OHNE_ICON}
-    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/release/draw_icon.py ${OHNE_ICON}
-    DEPENDS ${PROJECT_SOURCE_DIR}/release/draw_icon.py
-    COMMENT "Drawing the program's icon")
-  add_custom_target(ohne_icon DEPENDS ${OHNE_ICON})
 endif()
 
 function(ohne_program target description)
@@ -54,6 +47,16 @@ function(ohne_program target description)
     -Wl,--major-subsystem-version,6,--minor-subsystem-version,0
     -Wl,--major-os-version,6,--minor-os-version,0)
 
+  # Each program its own icon, drawn under the program's name (tepa: the
+  # calendar sheet, tepa-pdf: the printed page).
+  set(OHNE_ICON ${PROJECT_BINARY_DIR}/release/${target}.ico)
+  add_custom_command(
+    OUTPUT ${OHNE_ICON}
+    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/release/draw_icon.py ${target} ${OHNE_ICON}
+    DEPENDS ${PROJECT_SOURCE_DIR}/release/draw_icon.py
+    COMMENT "Drawing the icon of ${target}")
+  add_custom_target(ohne_icon_${target} DEPENDS ${OHNE_ICON})
+
   set(OHNE_NAME ${target})
   set(OHNE_DESCRIPTION ${description})
   set(OHNE_MANIFEST ${CMAKE_CURRENT_BINARY_DIR}/release/${target}.manifest)
@@ -65,7 +68,7 @@ function(ohne_program target description)
   set_source_files_properties(${rc} TARGET_DIRECTORY ${target} PROPERTIES OBJECT_DEPENDS
                               "${OHNE_ICON};${OHNE_MANIFEST}")
   target_sources(${target} PRIVATE ${rc})
-  add_dependencies(${target} ohne_icon)
+  add_dependencies(${target} ohne_icon_${target})
 endfunction()
 
 # Once the whole project is read: the companion program gets the same, where

@@ -6,10 +6,12 @@ line, for the release checks to compare:
     version ProductVersion=1.0.0.0
     string CompanyName=...                  each text of the version resource
     icon 16 24 32 48 256                    the sizes of the program's icon
+    icon-sha256 ...                         the SHA-256 of its icon file
     manifest <?xml ...                      the application manifest, whole
 
 Usage: pe_resources.py PROGRAM.exe
 """
+import hashlib
 import struct
 import sys
 
@@ -99,16 +101,26 @@ def version_lines(data):
 
 
 def icon_lines(found):
+    """The sizes of each icon, and the SHA-256 of the icon file it was made
+    of: the group's entries with their images put back as an .ico holds
+    them, one after the other behind the directory."""
     lines = []
     for _ident, group in sorted(found.get(RT_GROUP_ICON, {}).items()):
         count = struct.unpack_from("<H", group, 4)[0]
         sizes = []
+        directory = group[:6]
+        images = b""
         for i in range(count):
-            width, _h, _c, _r, _p, _b, _size, icon_id = struct.unpack_from("<BBBBHHIH", group, 6 + 14 * i)
-            if icon_id not in found.get(RT_ICON, {}):
+            entry = group[6 + 14 * i:6 + 14 * (i + 1)]
+            width, _h, _c, _r, _p, _b, size, icon_id = struct.unpack("<BBBBHHIH", entry)
+            image = found.get(RT_ICON, {}).get(icon_id)
+            if image is None:
                 sys.exit(f"icon image {icon_id} missing")
             sizes.append(width or 256)
+            directory += entry[:12] + struct.pack("<I", 6 + 16 * count + len(images))
+            images += image
         lines.append("icon " + " ".join(str(s) for s in sorted(sizes)))
+        lines.append("icon-sha256 " + hashlib.sha256(directory + images).hexdigest())
     return lines
 
 

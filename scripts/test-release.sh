@@ -9,10 +9,11 @@
 # - each Windows program: a 64-bit console program whose header names
 #   Windows 6.0, without link time stamp, debug sections or build paths,
 #   importing only system DLLs, with a version resource that carries the
-#   CMake project's version, the icon at every size and the manifest, and a
-#   signature that verifies against the certificate without a warning; no
-#   byte after its last section (before signing) or after the certificate
-#   table that follows it, and a right PE checksum;
+#   CMake project's version, its own icon (as draw_icon.py draws it) at
+#   every size and the manifest, and a signature that verifies against the
+#   certificate without a warning; no byte after its last section (before
+#   signing) or after the certificate table that follows it, and a right PE
+#   checksum;
 # - each Linux program: static, without debug sections, writing the same
 #   month file as the tests' fixture;
 # - LIESMICH.txt: UTF-8 with a byte-order mark, CR LF everywhere;
@@ -126,6 +127,7 @@ for f in "$work/windows"/* "$work/linux/tepa-$version"/* "$dist"/debug/*/*; do
 done
 
 year=$(TZ=UTC date -d "@$sde" +%Y)
+icon_sums=()
 for program in "${windows_programs[@]}"; do
   exe="$work/windows/$program"
   # The time stamp is the commit's: the linker writes none, the stripping
@@ -143,8 +145,11 @@ for program in "${windows_programs[@]}"; do
   grep -q ' \.gnu_debuglink' <<<"$sections" || fail "$program has no link to its debug file"
   [ -s "$dist/debug/windows-x64/$program.debug" ] || fail "$program has no debug file"
 
-  # The resources.
+  # The resources; the icon is the one drawn under the program's name.
   facts=$(python3 "$src/scripts/pe_resources.py" "$exe")
+  python3 "$a/release/draw_icon.py" "${program%.exe}" "$work/$program.ico"
+  icon_sum=$(sha256sum "$work/$program.ico" | cut -d' ' -f1)
+  icon_sums+=("$icon_sum")
   description="Monatskalender ohne Feiertage"
   [ "$program" = tepa.exe ] || description=$(sed -n 's/^string FileDescription=//p' <<<"$facts")
   for want in "version FileVersion=$version.0" "version ProductVersion=$version.0" \
@@ -153,7 +158,7 @@ for program in "${windows_programs[@]}"; do
     "string OriginalFilename=$program" "string InternalName=${program%.exe}" \
     "string CompanyName=Projekt Monatskalender ohne Feiertage" \
     "string LegalCopyright=Copyright (C) $year Projekt Monatskalender ohne Feiertage" \
-    "icon 16 24 32 48 256"; do
+    "icon 16 24 32 48 256" "icon-sha256 $icon_sum"; do
     grep -qxF "$want" <<<"$facts" || fail "$program: no resource line '$want' in"$'\n'"$facts"
   done
   [ -n "$description" ] || fail "$program has no FileDescription"
@@ -231,6 +236,8 @@ PY
   grep -q 'Signature verification: ok' <<<"$verified" || fail "$program: signature not verified"
   if grep -i warning <<<"$verified"; then fail "$program: osslsigncode verify warns"; fi
 done
+[ "$(printf '%s\n' "${icon_sums[@]}" | sort -u | wc -l)" = "${#icon_sums[@]}" ] ||
+  fail "two Windows programs carry the same icon"
 echo "ok: ${windows_programs[*]}: header (Windows 6.0, console, x64), system DLLs only, stripped, version $version, icon, manifest, nothing after the sections, checksum, signature"
 
 for program in "${linux_programs[@]}"; do
