@@ -43,6 +43,11 @@ class dos_view {
   // folder at a DOS path (empty: the working directory); the files of a run
   // still going stay.
   virtual void clear_leftovers(const std::string& dir);
+  // Puts on the disk the names of the month files closed since the last
+  // call (each folder they stand in once), for after the run's last file:
+  // after a power cut they then stand under their names too. False when a
+  // folder could not be synced; the files are in place all the same.
+  virtual bool sync_folders();
 };
 
 // The host seen as a DOS machine.

@@ -6,3 +6,4 @@ bool dos_view::write_file(int, const void*, std::size_t) { return false; }
 bool dos_view::close_file(int) { return false; }
 void dos_view::remove_file(int) {}
 void dos_view::clear_leftovers(const std::string&) {}
+bool dos_view::sync_folders() { return true; }

@@ -49,3 +49,5 @@ void month_file_view::clear_leftovers(const std::string& dir) {
   const std::string folder = host_folder(dir);
   if (!folder.empty()) remove_leftovers(host_replace(), folder);
 }
+
+bool month_file_view::sync_folders() { return sync_replaced_folders(host_replace()); }

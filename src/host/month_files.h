@@ -32,6 +32,9 @@ class month_file_view : public dos_view {
   // folder at a DOS path (empty: the working directory); nothing when the
   // folder names nothing on the host.
   void clear_leftovers(const std::string& dir) final;
+  // Syncs each folder in which a month file took its place since the last
+  // call; false when one could not be synced.
+  bool sync_folders() final;
 
  private:
   // The host path of the file at a DOS path, in the form the host's

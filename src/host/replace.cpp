@@ -1,5 +1,7 @@
 #include "host/replace.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstring>
 
 namespace {
@@ -25,17 +27,32 @@ std::string temp_name(replace_host& h, const char* prefix) {
   return prefix + std::to_string(h.process_id()) + "-" + std::to_string(counter++);
 }
 
+// Notes in r the cause of a failure of `ok`, when none is noted yet: the
+// host's answer for the call just made, or `cause` where the policy knows it.
+// Returns ok.
+bool noted(replace_host& h, replacement& r, bool ok,
+           replace_failure cause = replace_failure::none) {
+  if (!ok && r.failure == replace_failure::none)
+    r.failure = cause != replace_failure::none ? cause : h.last_failure();
+  return ok;
+}
+
 // Makes a new temporary file in `folder` and puts its path into `temp`;
-// returns its handle, or -1 when none can be made. A name some other file
-// has (a link planted there among them) is never taken over: the next
-// counter is tried, a hundred times at most.
-int new_temporary(replace_host& h, const std::string& folder, std::string& temp) {
+// returns its handle, or -1 when none can be made, with the cause in r. A
+// name some other file has (a link planted there among them) is never taken
+// over: the next counter is tried, a hundred times at most.
+int new_temporary(replace_host& h, const std::string& folder, replacement& r) {
   for (int attempt = 0; attempt < 100; attempt++) {
-    temp = folder + temp_name(h, new_text_prefix);
+    r.temp = folder + temp_name(h, new_text_prefix);
     bool exists = false;
-    const int handle = h.create_exclusive(temp, exists);
-    if (handle >= 0 || !exists) return handle;
+    const int handle = h.create_exclusive(r.temp, exists);
+    if (handle >= 0) return handle;
+    if (!exists) {
+      noted(h, r, false);
+      return -1;
+    }
   }
+  noted(h, r, false, replace_failure::other);
   return -1;
 }
 
@@ -43,19 +60,55 @@ int new_temporary(replace_host& h, const std::string& folder, std::string& temp)
 // stands under the target's name. Where the file system refuses to rename
 // over an existing file, the old one steps aside under a temporary name
 // first and comes back if the new one cannot take its place; on false the
-// target is as it was and the temporary file still stands.
-bool move_into_place(replace_host& h, const replacement& r) {
+// target is as it was, the temporary file still stands and the cause is
+// in r.
+bool move_into_place(replace_host& h, replacement& r) {
   const replace_host::moved m = h.rename_over(r.temp, r.target);
   if (m == replace_host::moved::done) return true;
-  if (m == replace_host::moved::failed || !r.old) return false;
+  if (m == replace_host::moved::failed || !r.old) return noted(h, r, false);
   const std::string aside = folder_of(h, r.target) + temp_name(h, set_aside_prefix);
-  if (!h.rename_new(r.target, aside)) return false;
-  if (!h.rename_new(r.temp, r.target)) {
+  if (!noted(h, r, h.rename_new(r.target, aside))) return false;
+  if (!noted(h, r, h.rename_new(r.temp, r.target))) {
     h.rename_new(aside, r.target);
     return false;
   }
   h.remove(aside);
   return true;
+}
+
+// Adds `folder` to `folders` unless it is there; true when it was added.
+bool note_folder(std::vector<std::string>& folders, const std::string& folder) {
+  if (std::find(folders.begin(), folders.end(), folder) != folders.end()) return false;
+  folders.push_back(folder);
+  return true;
+}
+
+// Reads the decimal number that fills `digits` whole into `value`: digits
+// only, without sign, blanks or a leading zero (only "0" itself), and
+// within the range of T. False for anything else.
+template <typename T>
+bool whole_number(std::string_view digits, T& value) {
+  if (digits.empty() || (digits[0] == '0' && digits.size() > 1)) return false;
+  if (digits[0] < '0' || digits[0] > '9') return false;  // from_chars takes a '-'
+  const char* end = digits.data() + digits.size();
+  const auto [at, error] = std::from_chars(digits.data(), end, value);
+  return error == std::errc() && at == end;
+}
+
+// The process id in a name this program gives its temporary files,
+// ".neu-<pid>-<counter>", or 0 when `name` is no such name (also for an id
+// the host's process ids cannot take).
+long process_of_temporary(replace_host& h, std::string_view name) {
+  const std::string_view prefix = new_text_prefix;
+  if (name.substr(0, prefix.size()) != prefix) return 0;
+  name.remove_prefix(prefix.size());
+  const std::size_t dash = name.find('-');
+  if (dash == std::string_view::npos) return 0;
+  long pid = 0;
+  unsigned counter = 0;
+  if (!whole_number(name.substr(0, dash), pid) || !whole_number(name.substr(dash + 1), counter))
+    return 0;
+  return pid > 0 && pid <= h.largest_process_id() ? pid : 0;
 }
 
 }  // namespace
@@ -75,17 +128,25 @@ bool replace_begin(replace_host& h, const std::string& path, replacement& r) {
     case file_kind::link:
       // A link someone else made may lead anywhere: the program writes only
       // through links of its user's own, or root's.
-      if (!r.facts.link_trusted || r.facts.target_kind != file_kind::regular) return false;
+      if (!r.facts.link_trusted) return noted(h, r, false, replace_failure::other);
+      if (r.facts.target_kind != file_kind::regular)
+        return noted(h, r, false,
+                     r.facts.target_kind == file_kind::other ? replace_failure::folder_in_the_way
+                                                             : replace_failure::other);
       r.target = r.facts.target;
       r.old = true;
       break;
+    case file_kind::other:
+      return noted(h, r, false, replace_failure::folder_in_the_way);
     default:
-      return false;
+      return noted(h, r, false);
   }
-  if (r.old && !r.facts.writable) return false;
+  if (r.old && !r.facts.writable) return noted(h, r, false, replace_failure::write_protected);
   // Beside the file that gets the text, so that the rename stays on one file
   // system, and for a link beside its target, so that the link stays a link.
-  r.handle = new_temporary(h, folder_of(h, r.target), r.temp);
+  const std::string folder = folder_of(h, r.target);
+  remove_leftovers(h, folder);
+  r.handle = new_temporary(h, folder, r);
   return r.handle >= 0;
 }
 
@@ -93,7 +154,9 @@ bool replace_write(replace_host& h, replacement& r, const void* data, std::size_
   const char* bytes = static_cast<const char*>(data);
   while (n > 0) {
     const long long written = h.write_some(r.handle, bytes, n);
-    if (written <= 0) return false;
+    // A write that takes nothing would take nothing the next time too.
+    if (written == 0) return noted(h, r, false, replace_failure::other);
+    if (written < 0) return noted(h, r, false);
     bytes += written;
     n -= static_cast<std::size_t>(written);
   }
@@ -101,10 +164,10 @@ bool replace_write(replace_host& h, replacement& r, const void* data, std::size_
 }
 
 bool replace_commit(replace_host& h, replacement& r) {
-  if (r.handle < 0) return false;
+  if (r.handle < 0) return noted(h, r, false, replace_failure::other);
   // On the disk before it takes the old file's place: after a power cut the
   // name holds the old text or the new one, never an empty file.
-  bool ok = h.sync(r.handle);
+  bool ok = noted(h, r, h.sync(r.handle));
   if (ok && r.old) {
     // Owner and group where the user may give them; else the group alone,
     // so that a group sharing the folder can still replace the file; else the
@@ -113,13 +176,19 @@ bool replace_commit(replace_host& h, replacement& r) {
     if (!h.set_owner(r.handle, r.facts.owner, r.facts.group))
       h.set_owner(r.handle, -1, r.facts.group);
   }
-  ok = ok && h.set_bits(r.handle, r.facts, r.old) && h.make_permanent(r.handle);
-  // close reports a write the file system could not finish after all.
-  ok = h.close(r.handle) && ok;
+  ok = ok && noted(h, r, h.set_bits(r.handle, r.facts, r.old)) &&
+       noted(h, r, h.make_permanent(r.handle));
+  // close reports a write the file system could not finish after all; the
+  // handle is closed whatever failed before.
+  ok = noted(h, r, h.close(r.handle)) && ok;
   r.handle = -1;
   ok = ok && move_into_place(h, r);
-  if (!ok) h.remove(r.temp);
-  return ok;
+  if (!ok) {
+    h.remove(r.temp);
+    return false;
+  }
+  note_folder(h.notes.renamed, folder_of(h, r.target));
+  return true;
 }
 
 void replace_abandon(replace_host& h, replacement& r) {
@@ -129,30 +198,31 @@ void replace_abandon(replace_host& h, replacement& r) {
   h.remove(r.temp);
 }
 
-bool replace_whole(replace_host& h, const std::string& path, std::string_view bytes) {
+bool replace_whole(replace_host& h, const std::string& path, std::string_view bytes,
+                   replace_outcome* outcome) {
   replacement r;
-  if (!replace_begin(h, path, r)) return false;
-  if (!replace_write(h, r, bytes.data(), bytes.size())) {
+  bool ok = replace_begin(h, path, r);
+  if (ok && !replace_write(h, r, bytes.data(), bytes.size())) {
     replace_abandon(h, r);
-    return false;
+    ok = false;
   }
-  return replace_commit(h, r);
+  ok = ok && replace_commit(h, r);
+  if (outcome != nullptr) *outcome = {ok ? replace_failure::none : r.failure, r.old};
+  return ok;
+}
+
+bool sync_replaced_folders(replace_host& h) {
+  bool ok = true;
+  for (const std::string& folder : h.notes.renamed) ok = h.sync_folder(folder) && ok;
+  h.notes.renamed.clear();
+  return ok;
 }
 
 void remove_leftovers(replace_host& h, const std::string& folder) {
-  const std::size_t prefix = std::strlen(new_text_prefix);
+  if (!note_folder(h.notes.cleared, folder)) return;
   for (const std::string& name : h.names_in(folder)) {
-    if (name.compare(0, prefix, new_text_prefix) != 0) continue;
-    // ".neu-<pid>-<counter>": digits, a dash, digits, and nothing else.
-    const std::size_t dash = name.find('-', prefix);
-    if (dash == std::string::npos || dash == prefix || dash - prefix > 10 ||
-        dash + 1 == name.size())
-      continue;
-    if (name.find_first_not_of("0123456789", prefix) != dash ||
-        name.find_first_not_of("0123456789", dash + 1) != std::string::npos)
-      continue;
-    const long pid = std::stol(name.substr(prefix, dash - prefix));
-    if (pid == h.process_id() || h.process_alive(pid)) continue;
+    const long pid = process_of_temporary(h, name);
+    if (pid == 0 || pid == h.process_id() || h.process_alive(pid)) continue;
     h.remove(folder + name);
   }
 }

@@ -16,6 +16,19 @@
 // anything else (a folder, FIFO, device, socket), or what could not be told.
 enum class file_kind { missing, regular, link, other, unknown };
 
+// Why a file could not be replaced, as the user is to be told: no room
+// left (a full disk, a quota, a file size limit), no right to write in the
+// folder or on a read-only medium, a folder or some other non-file standing
+// at the path, an old file the user may not write, or anything else.
+enum class replace_failure {
+  none,
+  no_space,
+  no_permission,
+  folder_in_the_way,
+  write_protected,
+  other
+};
+
 // What stands at a path, without following a link.
 struct file_facts {
   file_kind kind = file_kind::unknown;
@@ -74,6 +87,26 @@ class replace_host {
   virtual std::vector<std::string> names_in(const std::string& folder) = 0;
   virtual long process_id() = 0;
   virtual bool process_alive(long pid) = 0;
+  // The largest number the host's process ids can take: a temporary name
+  // with a larger one was made by no process of this host.
+  virtual long largest_process_id() = 0;
+  // Puts the folder's entries (the names the renames gave) on the disk, for
+  // a host path ending in its separator (empty: the working directory).
+  // True where that is done, where the host's own rules already keep a
+  // rename, and where the file system cannot sync a folder at all; false
+  // when the disk did not take it.
+  virtual bool sync_folder(const std::string& folder) = 0;
+  // The cause of the error that the primitive which failed last met, from
+  // the host's error code; asked right after that call returned.
+  virtual replace_failure last_failure() = 0;
+
+  // Not a primitive: what the policy below notes of the run on this host.
+  // The folders whose leftovers are removed already, and those in which a
+  // file took its new place since the last sync_replaced_folders.
+  struct run_notes {
+    std::vector<std::string> cleared;
+    std::vector<std::string> renamed;
+  } notes;
 };
 
 // The host's primitives.
@@ -86,25 +119,47 @@ struct replacement {
   std::string target;  // the file that gets the new text
   bool old = false;    // an old file stands at target
   file_facts facts;
+  // Why the replacement failed: the first failure met, none while none was.
+  replace_failure failure = replace_failure::none;
 };
 
 // Begins replacing the file at `path`: false when no new text may go there
 // (a folder, FIFO, device or socket; a link someone else planted; a file the
-// user may not write; no temporary file can be made beside it).
+// user may not write; no temporary file can be made beside it), with the
+// cause in r.failure. The first time a run writes into a folder, the
+// leftovers of dead runs are removed from it (remove_leftovers).
 bool replace_begin(replace_host& h, const std::string& path, replacement& r);
 // Writes all n bytes; false when the file system took fewer.
 bool replace_write(replace_host& h, replacement& r, const void* data, std::size_t n);
 // Puts the new text in place; false when that failed, and then the old file
-// is as it was and the temporary file gone.
+// is as it was, the temporary file gone and the cause in r.failure. The
+// handle is closed either way.
 bool replace_commit(replace_host& h, replacement& r);
-// Gives up the new text; the old file is as it was.
+// Gives up the new text and closes the handle; the old file is as it was.
 void replace_abandon(replace_host& h, replacement& r);
 
-// The whole of it at once: `path` gets `bytes`, or stays as it was.
-bool replace_whole(replace_host& h, const std::string& path, std::string_view bytes);
+// How a replace_whole ended: why it failed (none when it did not), and
+// whether an older file stood at the path, which a failure left as it was.
+struct replace_outcome {
+  replace_failure failure = replace_failure::none;
+  bool older = false;
+};
+
+// The whole of it at once: `path` gets `bytes`, or stays as it was. The
+// outcome goes to `outcome` where one is given.
+bool replace_whole(replace_host& h, const std::string& path, std::string_view bytes,
+                   replace_outcome* outcome = nullptr);
+
+// Puts on the disk the entries of every folder in which a file took its new
+// place since the last call, each folder once: called after the last rename
+// of a run, so that after a power cut the new names stand too. False when a
+// folder could not be synced (the files are in place all the same).
+bool sync_replaced_folders(replace_host& h);
 
 // Removes the temporary files in `folder` (a host folder ending in its
-// separator) that a process no longer running left behind; those of this
-// process and of any other live one stay, and so does every name that only
-// looks like a temporary one.
+// separator; empty: the working directory) that a process no longer running
+// left behind; those of this process and of any other live one stay, and so
+// does every name that only looks like a temporary one: ".neu-", a process
+// id from 1 to the host's largest, "-", a counter, in digits without a
+// leading zero. Each folder is looked through once a run.
 void remove_leftovers(replace_host& h, const std::string& folder);

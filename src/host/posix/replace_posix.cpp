@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <limits>
 #include <map>
 
 #include "host/posix/eintr.h"
@@ -167,6 +168,41 @@ class posix_replace final : public replace_host {
   // kill with signal 0: a process of another user (EPERM) runs too.
   bool process_alive(long pid) override {
     return pid > 0 && (kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+  }
+
+  long largest_process_id() override { return std::numeric_limits<pid_t>::max(); }
+
+  // fsync on the folder opened for reading. Where a file system cannot sync
+  // a folder it says so (EINVAL; EBADF, EISDIR or EROFS where a folder opened
+  // read-only may not be synced), and where the folder cannot be opened for
+  // reading (write and search rights without read): the renames then stand
+  // as that file system keeps them, which nothing here can change, so the
+  // error is passed over, as other careful writers of files do.
+  bool sync_folder(const std::string& folder) override {
+    const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return true;
+    bool ok = retry_on_eintr([&] { return fsync(fd); }) == 0;
+    if (!ok) ok = errno == EINVAL || errno == EBADF || errno == EISDIR || errno == EROFS;
+    ::close(fd);
+    return ok;
+  }
+
+  // errno, left by the call that failed.
+  replace_failure last_failure() override {
+    switch (errno) {
+      case ENOSPC:
+      case EDQUOT:
+      case EFBIG:
+        return replace_failure::no_space;
+      case EACCES:
+      case EPERM:
+      case EROFS:
+        return replace_failure::no_permission;
+      case EISDIR:
+        return replace_failure::folder_in_the_way;
+      default:
+        return replace_failure::other;
+    }
   }
 
  private:

@@ -6,6 +6,7 @@
 #include <aclapi.h>
 #include <windows.h>
 
+#include <climits>
 #include <vector>
 
 #include "host/replace.h"
@@ -245,6 +246,17 @@ class windows_replace final : public replace_host {
     CloseHandle(p);
     return running;
   }
+
+  // The largest id the interface's long holds.
+  long largest_process_id() override { return LONG_MAX; }
+
+  // Nothing to do: MoveFileEx with MOVEFILE_WRITE_THROUGH returns only once
+  // the rename is on the disk, and NTFS journals its metadata, so a rename
+  // that returned survives a power cut by the system's own rules.
+  bool sync_folder(const std::string&) override { return true; }
+
+  // Until the causes are read from GetLastError, every failure is "other".
+  replace_failure last_failure() override { return replace_failure::other; }
 
  private:
   // The metadata of a regular file from its attributes: they are its bits,
