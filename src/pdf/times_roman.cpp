@@ -2,8 +2,8 @@
 
 namespace {
 
-// The advance widths of Adobe's font metrics file for Times-Roman (one of the
-// standard fonts every PDF reader has; version 002.000 of its AFM), placed by
+// The advance widths of the published font metrics file for Times-Roman (one
+// of the standard fonts every PDF reader has; version 002.000 of its AFM), placed by
 // the glyph each WinAnsiEncoding code names. That file has no Euro glyph:
 // 0x80 takes 500, the width the figures and the other currency signs have.
 // The codes the encoding leaves empty (controls, 0x7F, 0x81, 0x8D, 0x8F,
