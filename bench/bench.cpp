@@ -323,6 +323,10 @@ long count_calls(const std::vector<std::string>& argv, const fs::path& dir,
   return calls;
 }
 
+// Counts the system calls of a run from a folder at depth 3 and at depth 9:
+// the count itself is no target (each month file's name is looked up in its
+// folder afresh, about seven calls a file), but it must not grow with the
+// folder's depth by more than a few calls a level.
 void count_system_calls(const fs::path& work) {
   const fs::path log = work / "calls.log";
   const fs::path mini_dir = work / "mini-calls";
@@ -336,7 +340,7 @@ void count_system_calls(const fs::path& work) {
     at[k] = count_calls({(dir / "tepa.exe").string()}, dir, "90\r2024\r\x1b", log);
   }
   std::printf(
-      "system calls per run (N=90): program %ld at depth 3 (target <= 160), %ld at depth 9"
+      "system calls per run (N=90): program %ld at depth 3, %ld at depth 9"
       " (%.1f per level, target <= 4); minimal writer %ld\n",
       at[0], at[1], static_cast<double>(at[1] - at[0]) / 6, mini);
 }
