@@ -379,37 +379,76 @@ TEST(Renderer, FullDrawShowsEverythingWithoutClearingTheTerminal) {
   }
 }
 
+// The cursor's way through a run on small terminals: the separator prompt
+// (row 21, column 68), the digits and RETURN after it, the year prompt (row
+// 4, column 41), the list (column 34) and its ESC prompt, the closing
+// screen (row 15, column 1). Each step starts from the view the one before
+// left: the view goes only as far as the cursor needs and comes back toward
+// the top-left as soon as the cursor allows.
 TEST(Renderer, ViewFollowsTheCursor) {
-  struct {
-    const char* name;
-    int rows, cols;    // terminal
-    int top, left;     // view before
+  struct step {
     int cur_y, cur_x;  // model cursor
-    int want_top, want_left;
+    int top, left;     // the view after it
+  };
+  const struct {
+    const char* name;
+    int rows, cols;  // terminal
+    std::vector<step> steps;
   } cases[] = {
-      {"cursor in view: no move", 24, 80, 0, 0, 12, 40, 0, 0},
-      {"row 25 on 24 rows: one row down", 24, 80, 0, 0, 25, 34, 1, 0},
-      {"back to row 1: just enough up", 24, 80, 1, 0, 1, 1, 0, 0},
-      {"row 2 with the view one down: stays", 24, 80, 1, 0, 2, 1, 1, 0},
-      {"60 x 20 at row 21, column 68", 20, 60, 0, 0, 21, 68, 1, 8},
-      {"60 x 20, cursor inside the moved view", 20, 60, 1, 8, 4, 41, 1, 8},
-      {"60 x 20, column 1 moves it left", 20, 60, 1, 8, 22, 1, 2, 0},
-      {"cursor beyond the screen counts as its edge", 20, 60, 0, 0, 26, 81, 5, 20},
-      {"larger terminal: never moves", 30, 100, 0, 0, 25, 80, 0, 0},
-      {"view from a larger size pulled back inside", 24, 80, 5, 30, 10, 10, 1, 0},
+      {"60 x 25",
+       25,
+       60,
+       {{21, 68, 0, 8},
+        {21, 70, 0, 10},
+        {21, 71, 0, 11},
+        {4, 41, 0, 0},
+        {4, 45, 0, 0},
+        {6, 34, 0, 0},
+        {23, 34, 0, 0},
+        {15, 1, 0, 0}}},
+      {"40 x 10",
+       10,
+       40,
+       {{21, 68, 11, 28},
+        {21, 71, 11, 31},
+        {4, 41, 0, 1},
+        {4, 45, 0, 5},
+        {6, 34, 0, 0},
+        {23, 34, 13, 0},
+        {15, 1, 5, 0}}},
+      {"80 x 24",
+       24,
+       80,
+       {{21, 68, 0, 0}, {25, 34, 1, 0}, {24, 34, 0, 0}, {25, 1, 1, 0}, {15, 1, 0, 0}}},
+      {"cursor beyond the screen counts as its edge", 20, 60, {{26, 81, 5, 20}, {0, 0, 0, 0}}},
+      {"larger terminal: never moves", 30, 100, {{25, 80, 0, 0}, {1, 1, 0, 0}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     render_options o = term(c.rows, c.cols);
-    o.top = c.top;
-    o.left = c.left;
-    screen_image m;
-    m.cur_y = c.cur_y;
-    m.cur_x = c.cur_x;
-    EXPECT_EQ(follow_cursor(o, m), c.top != c.want_top || c.left != c.want_left);
-    EXPECT_EQ(o.top, c.want_top);
-    EXPECT_EQ(o.left, c.want_left);
+    for (const step& s : c.steps) {
+      SCOPED_TRACE("cursor at row " + std::to_string(s.cur_y) + " col " + std::to_string(s.cur_x));
+      screen_image m;
+      m.cur_y = s.cur_y;
+      m.cur_x = s.cur_x;
+      const render_options before = o;
+      EXPECT_EQ(follow_cursor(o, m), before.top != s.top || before.left != s.left);
+      EXPECT_EQ(o.top, s.top);
+      EXPECT_EQ(o.left, s.left);
+    }
   }
+
+  // A view left by a larger size (the terminal shrank) goes where the new
+  // size puts it.
+  render_options o = term(24, 80);
+  o.top = 5;
+  o.left = 30;
+  screen_image m;
+  m.cur_y = 10;
+  m.cur_x = 10;
+  EXPECT_TRUE(follow_cursor(o, m));
+  EXPECT_EQ(o.top, 0);
+  EXPECT_EQ(o.left, 0);
 }
 
 TEST(Renderer, DrawsTheViewAtTheTopLeft) {

@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -101,8 +102,8 @@ TEST(TerminalE2E, NormalRunShowsTheModelAtEveryWait) {
   s.type("\x1b[A");
   s.type("\x1bq");
   s.type("abq");
-  s.pump_for(300);
-  EXPECT_TRUE(s.running());
+  // Every key read and passed over: the program waits at ESC again.
+  ASSERT_TRUE(with_screen(s.wait_key_wait(), s, "the ESC wait ended before ESC"));
   EXPECT_TRUE(shows_model(s, e.at(e.waits.size() - 1)));
 
   s.type("\x1b");
@@ -313,12 +314,13 @@ TEST(TerminalE2E, ShortTerminalShowsTheEscPromptOfLongPaths) {
   EXPECT_EQ(files_beside(s), twelve_files());
   s.type("\x1b");
   ASSERT_TRUE(s.wait_exit());
-  EXPECT_TRUE(shows_model(s, e.last, 1));
+  // The closing screen's cursor on row 15 brings the view back to the top.
+  EXPECT_TRUE(shows_model(s, e.last));
   EXPECT_EQ(s.scrolled_lines(), 0);
 }
 
-// 60 x 20: at each prompt the view has moved just far enough to hold the
-// cursor; a resize in between applies the rule to the new size.
+// 60 x 20: at each prompt the view stands as near to the top-left as holds
+// the cursor; a resize in between applies the rule to the new size.
 TEST(TerminalE2E, SmallTerminalViewFollowsTheCursor) {
   pty_options opt;
   opt.rows = 20;
@@ -333,21 +335,58 @@ TEST(TerminalE2E, SmallTerminalViewFollowsTheCursor) {
   ASSERT_TRUE(shows_model(s, e.at(after_separator), 1, 10));
 
   ASSERT_TRUE(s.resize(24, 80));
-  ASSERT_TRUE(shows_model(s, e.at(after_separator), 1, 0));
+  ASSERT_TRUE(shows_model(s, e.at(after_separator), 0, 0));
   ASSERT_TRUE(s.resize(20, 60));
   ASSERT_TRUE(shows_model(s, e.at(after_separator), 1, 10));
 
-  // The year prompt, row 4, column 41, is inside the view as it stands.
+  // The year prompt, row 4, column 41, fits the view at the top-left.
   s.type("\r");
-  ASSERT_TRUE(shows_model(s, e.at(at_year), 1, 10));
+  ASSERT_TRUE(shows_model(s, e.at(at_year), 0, 0));
   s.type("2024\r");
-  // The ESC prompt on row 23: two rows further down.
-  ASSERT_TRUE(shows_model(s, e.at(at_list), 3, 10));
+  // The ESC prompt on row 23, column 34: three rows down, no column on.
+  ASSERT_TRUE(shows_model(s, e.at(at_list), 3, 0));
   s.type("\x1b");
   ASSERT_TRUE(s.wait_exit());
-  // The closing screen's cursor on column 1 pulls the view to the left edge.
-  EXPECT_TRUE(shows_model(s, e.last, 3, 0));
+  // The closing screen's cursor on row 15, column 1: the top-left.
+  EXPECT_TRUE(shows_model(s, e.last, 0, 0));
   EXPECT_EQ(s.scrolled_lines(), 0);
+}
+
+// Narrow terminals: once the dialogue has moved on from the separator
+// prompt, whose cursor stands on column 70 after the digits, the list's
+// heading and paths are shown from column 1, whole, wherever the cursor
+// allows it.
+TEST(TerminalE2E, NarrowTerminalShowsTheListWhole) {
+  const struct {
+    int rows, cols;
+    int list_top;  // the view at the ESC prompt (row 23, column 34)
+  } sizes[] = {{25, 60, 0}, {10, 40, 13}};
+  for (const auto& z : sizes) {
+    SCOPED_TRACE(std::to_string(z.cols) + " x " + std::to_string(z.rows));
+    pty_options opt;
+    opt.rows = z.rows;
+    opt.cols = z.cols;
+    pty_session s(opt);
+    const expected_screens e = screens_for(s, whole_run);
+    ASSERT_TRUE(s.start());
+    s.type("90");
+    ASSERT_TRUE(shows_model(s, e.at(after_separator), std::max(0, 21 - z.rows), 70 - z.cols));
+    s.type("\r2024\r");
+    ASSERT_TRUE(shows_model(s, e.at(at_list), z.list_top, 0));
+    if (z.list_top == 0) {
+      EXPECT_TRUE(screen_has(s, " Es sind folgende Text-Monats-Files:")) << s.dump();
+      for (int m = 1; m <= 12; ++m) {
+        const std::string path = " " + dos_form(s.dir) + "\\" + month_file_name(m, "24");
+        bool whole = false;
+        for (int row = 1; row <= z.rows; ++row) whole = whole || line(s, row).starts_with(path);
+        EXPECT_TRUE(whole) << path << "\n" << s.dump();
+      }
+    }
+    s.type("\x1b");
+    ASSERT_TRUE(s.wait_exit());
+    EXPECT_TRUE(shows_model(s, e.last, std::max(0, 15 - z.rows), 0));
+    EXPECT_EQ(s.scrolled_lines(), 0);
+  }
 }
 
 TEST(TerminalE2E, NoColorDrawsWithoutColours) {

@@ -77,6 +77,7 @@ std::unique_ptr<pty_session> windows_session(pty_options opt = {}, bool probe = 
   const fs::path program = env_or("OHNE_WINDOWS_PROGRAM", "");
   opt.shell_command =
       wine_command(probe ? "./console_probe.exe tepa.exe report.txt" : "./tepa.exe");
+  opt.foreign_program = true;
   auto s = std::make_unique<pty_session>(opt);
   std::error_code ec;
   fs::copy_file(program, s->dir / "tepa.exe", fs::copy_options::overwrite_existing, ec);

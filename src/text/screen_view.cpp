@@ -9,13 +9,11 @@ view_position cursor_cell(const screen_image& m) {
   return {std::clamp(m.cur_y, 1, screen_rows), std::clamp(m.cur_x, 1, screen_cols)};
 }
 
-// The first shown index of one axis: moved just enough that `at` (0-based)
-// is among the `size` shown, and kept inside the `whole`.
-int follow(int first, int at, int size, int whole) {
-  if (at < first) first = at;
-  if (at >= first + size) first = at - size + 1;
-  return std::clamp(first, 0, whole - size);
-}
+// The first shown index of one axis: as near to 0 as lets `at` (0-based) be
+// among the `size` shown, so the view goes no further from the top-left than
+// the cursor needs and comes back as soon as the cursor allows; kept inside
+// the `whole`.
+int follow(int at, int size, int whole) { return std::clamp(at - size + 1, 0, whole - size); }
 
 }  // namespace
 
@@ -26,8 +24,8 @@ view_area visible(const render_options& opt) {
 bool follow_cursor(render_options& opt, const screen_image& m) {
   const view_area a = visible(opt);
   const view_position c = cursor_cell(m);
-  const int top = follow(opt.top, c.row - 1, a.rows, screen_rows);
-  const int left = follow(opt.left, c.col - 1, a.cols, screen_cols);
+  const int top = follow(c.row - 1, a.rows, screen_rows);
+  const int left = follow(c.col - 1, a.cols, screen_cols);
   const bool moved = top != opt.top || left != opt.left;
   opt.top = top;
   opt.left = left;

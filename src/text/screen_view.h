@@ -22,8 +22,11 @@ struct view_area {
 };
 view_area visible(const render_options& opt);
 
-// Moves the view just enough that the model's cursor cell is inside it, and
-// keeps it inside the 80 x 25 screen. Returns whether it moved.
+// Places the view as near to the screen's top-left as lets the model's
+// cursor cell be inside it: shifted only as far as the cursor needs, and
+// back toward row 1 and column 1 as soon as the cursor allows, always inside
+// the 80 x 25 screen. Where it stood before does not count. Returns whether
+// it moved.
 bool follow_cursor(render_options& opt, const screen_image& m);
 
 // Where the model's cursor stands in the view, 1-based, kept inside it.

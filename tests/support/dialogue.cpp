@@ -98,6 +98,8 @@ std::string model_mismatch(const pty_session& s, const console_model& m, int top
 
 }  // namespace
 
+bool at_key_wait(pty_session& s) { return s.opt.foreign_program || s.wait_key_wait(); }
+
 std::string line(const pty_session& s, int row) {
   std::string t = s.text(row);
   while (!t.empty() && t.back() == ' ') t.pop_back();
@@ -113,7 +115,7 @@ std::string line(const pty_session& s, int row) {
   if (!s.start()) return ::testing::AssertionFailure() << "program not started";
   const bool ok = s.wait_for([&] {
     return s.cursor() == screen_pos{21, 68} && s.text(21).starts_with(separator_prompt);
-  });
+  }) && at_key_wait(s);
   return with_screen(ok, s, "separator prompt");
 }
 
@@ -121,7 +123,7 @@ std::string line(const pty_session& s, int row) {
   s.type(length + "\r");
   const bool ok = s.wait_for([&] {
     return s.cursor() == screen_pos{4, 41} && line(s, 4) == year_prompt;
-  });
+  }) && at_key_wait(s);
   return with_screen(ok, s, "year prompt");
 }
 
@@ -129,7 +131,7 @@ std::string line(const pty_session& s, int row) {
   s.type(year + "\r");
   const bool ok = s.wait_for([&] {
     return line(s, row) == esc_prompt && s.cursor() == screen_pos{row, 34};
-  });
+  }) && at_key_wait(s);
   return with_screen(ok, s, "ESC prompt on row " + std::to_string(row));
 }
 

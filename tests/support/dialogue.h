@@ -24,6 +24,13 @@ std::string line(const pty_session& s, int row);
 // Success, or a failure naming `what` with a dump of the screen.
 ::testing::AssertionResult with_screen(bool ok, const pty_session& s, const std::string& what);
 
+// Waits until the program waits for a key with all it drew read (for a
+// program run by wine, whose wait cannot be seen, at once): the screen shown
+// is the one it waits on, whole.
+bool at_key_wait(pty_session& s);
+
+// Each of the following waits until the terminal shows its prompt and the
+// program waits there for a key.
 // Starts the program and waits at the separator prompt (row 21, column 68).
 ::testing::AssertionResult at_separator_prompt(pty_session& s);
 // Types the separator length and RETURN; waits at the year prompt (row 4,

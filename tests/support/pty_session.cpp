@@ -6,14 +6,19 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utmp.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -27,13 +32,7 @@ namespace {
 // What the emulator answers (cursor reports and the like) goes back to the
 // program as terminal input.
 void answer_program(const char* bytes, size_t len, void* user) {
-  auto* s = static_cast<pty_session*>(user);
-  while (len > 0) {
-    const ssize_t n = write(s->master, bytes, len);
-    if (n <= 0) return;
-    bytes += n;
-    len -= static_cast<size_t>(n);
-  }
+  static_cast<pty_session*>(user)->type(std::string_view(bytes, len));
 }
 
 int count_pushed_line(int, const VTermScreenCell*, void* user) {
@@ -66,6 +65,30 @@ int ms_until(clock_type::time_point deadline) {
   const auto left =
       std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock_type::now()).count();
   return left > 0 ? static_cast<int>(left) : 0;
+}
+
+// The words of a /proc file's first line.
+std::vector<std::string> proc_words(const std::string& file) {
+  std::ifstream in(file);
+  std::string line;
+  if (!std::getline(in, line)) return {};
+  std::istringstream words(line);
+  return {std::istream_iterator<std::string>(words), std::istream_iterator<std::string>()};
+}
+
+std::string proc_path(pid_t pid, const char* what) {
+  return "/proc/" + std::to_string(pid) + "/" + what;
+}
+
+// Whether the system call of `p` is poll() (or ppoll()) over `nfds`
+// descriptors, waiting without limit when `unlimited`.
+bool polls(const process_info& p, unsigned long nfds, bool unlimited) {
+#ifdef SYS_poll
+  if (p.syscall == SYS_poll)
+    return p.args[1] == nfds && (!unlimited || static_cast<int>(p.args[2]) == -1);
+#endif
+  if (p.syscall == SYS_ppoll) return p.args[1] == nfds && (!unlimited || p.args[2] == 0);
+  return false;
 }
 
 // Helper processes must not take the terminal's signals nor hold the
@@ -135,6 +158,50 @@ fs::path make_run_folder() {
 
 }  // namespace
 
+process_info process_of(pid_t pid) {
+  process_info p;
+  std::ifstream in(proc_path(pid, "stat"));
+  std::string line;
+  if (!std::getline(in, line)) return p;
+  // The fields after the command name, which is in parentheses: the state
+  // first (field 3), user and system time (14, 15), the wait status (52).
+  const std::size_t close = line.rfind(')');
+  if (close == std::string::npos || close + 2 > line.size()) return p;
+  std::istringstream rest(line.substr(close + 2));
+  const std::vector<std::string> f{std::istream_iterator<std::string>(rest),
+                                   std::istream_iterator<std::string>()};
+  if (f.empty()) return p;
+  p.state = f[0][0];
+  if (f.size() > 12) p.cpu_ticks = std::stol(f[11]) + std::stol(f[12]);
+  if (f.size() > 49) p.wait_status = std::stoi(f[49]);
+  // "running", or "-1 ..." outside a call, or the call's number and its
+  // arguments in hexadecimal.
+  const std::vector<std::string> call = proc_words(proc_path(pid, "syscall"));
+  if (call.size() >= 4 && !call[0].empty() &&
+      std::isdigit(static_cast<unsigned char>(call[0][0]))) {
+    p.syscall = std::stol(call[0]);
+    for (int k = 0; k < 3; ++k) p.args[k] = std::stoul(call[1 + k], nullptr, 16);
+  }
+  return p;
+}
+
+bool signal_pending(pid_t pid, int sig) {
+  std::ifstream in(proc_path(pid, "status"));
+  const unsigned long long bit = 1ull << (sig - 1);
+  for (std::string line; std::getline(in, line);) {
+    if (line.starts_with("SigPnd:") || line.starts_with("ShdPnd:")) {
+      if (std::stoull(line.substr(7), nullptr, 16) & bit) return true;
+    }
+  }
+  return false;
+}
+
+pid_t first_child(pid_t parent) {
+  const std::vector<std::string> kids = proc_words("/proc/" + std::to_string(parent) + "/task/" +
+                                                   std::to_string(parent) + "/children");
+  return kids.empty() ? -1 : static_cast<pid_t>(std::stol(kids[0]));
+}
+
 pty_session::pty_session(pty_options o) : opt(std::move(o)) {
   root = make_run_folder();
   if (root.empty()) return;
@@ -172,9 +239,12 @@ pty_session::~pty_session() {
 bool pty_session::start() {
   if (dir.empty() || !fs::exists(dir / "tepa.exe") || vt == nullptr) return false;
   winsize ws{};
-  ws.ws_row = static_cast<unsigned short>(opt.rows);
-  ws.ws_col = static_cast<unsigned short>(opt.cols);
+  ws.ws_row = static_cast<unsigned short>(opt.reported_rows >= 0 ? opt.reported_rows : opt.rows);
+  ws.ws_col = static_cast<unsigned short>(opt.reported_cols >= 0 ? opt.reported_cols : opt.cols);
   if (openpty(&master, &slave, nullptr, nullptr, &ws) != 0) return false;
+  // Never blocks: a read that finds nothing has also taken in what the
+  // terminal still had on its way to this end.
+  fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
   tcgetattr(slave, &before);
 
   // Everything the child needs is built before the fork.
@@ -209,6 +279,7 @@ bool pty_session::start() {
     sigprocmask(SIG_SETMASK, &none, nullptr);
     // New session, the pty as controlling terminal and standard streams.
     if (login_tty(slave) != 0) _exit(126);
+    if (opt.stdout_fd >= 0 && dup2(opt.stdout_fd, STDOUT_FILENO) < 0) _exit(126);
     if (chdir(cwd.c_str()) != 0) _exit(126);
     if (opt.job_control && !keep_group_unorphaned()) _exit(126);
     execve(argv[0], argv.data(), envp.data());
@@ -219,9 +290,16 @@ bool pty_session::start() {
 
 void pty_session::type(std::string_view bytes) {
   while (!bytes.empty()) {
-    const ssize_t n = write(master, bytes.data(), bytes.size());
-    if (n <= 0) return;
-    bytes.remove_prefix(static_cast<size_t>(n));
+    const ssize_t n = retry_on_eintr([&] { return write(master, bytes.data(), bytes.size()); });
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<size_t>(n));
+    } else if (n < 0 && errno == EAGAIN) {
+      // The program's input queue is full: it takes keys as it reads.
+      pollfd p{master, POLLOUT, 0};
+      if (poll(&p, 1, default_timeout_ms) <= 0) return;
+    } else {
+      return;
+    }
   }
 }
 
@@ -263,12 +341,20 @@ bool pty_session::pump_once(int ms) {
   reap();
   pollfd p{master, POLLIN, 0};
   if (poll(&p, 1, ms) <= 0 || (p.revents & POLLIN) == 0) return false;
+  const std::size_t had = raw_output.size();
+  drain();
+  return raw_output.size() > had;
+}
+
+void pty_session::drain() {
+  if (master < 0) return;
   char buf[65536];
-  const ssize_t n = read(master, buf, sizeof buf);
-  if (n <= 0) return false;
-  raw_output.append(buf, static_cast<size_t>(n));
-  vterm_input_write(vt, buf, static_cast<size_t>(n));
-  return true;
+  for (;;) {
+    const ssize_t n = retry_on_eintr([&] { return read(master, buf, sizeof buf); });
+    if (n <= 0) return;
+    raw_output.append(buf, static_cast<size_t>(n));
+    vterm_input_write(vt, buf, static_cast<size_t>(n));
+  }
 }
 
 void pty_session::pump_for(int ms) {
@@ -283,12 +369,12 @@ bool pty_session::wait_for(const std::function<bool()>& ready, int timeout_ms) {
   while (!ready()) {
     if (ms_until(deadline) == 0) return false;
     // An ended program with nothing left to read will draw nothing more.
-    if (!pump_once(std::min(20, ms_until(deadline))) && ended) return ready();
+    if (!pump_once(std::min(20, ms_until(deadline))) && ended) {
+      drain();
+      return ready();
+    }
   }
-  // The screen counts as stable once the output has been quiet for 100 ms.
-  while (ms_until(deadline) > 0 && pump_once(std::min(100, ms_until(deadline)))) {
-  }
-  return ready();
+  return true;
 }
 
 bool pty_session::wait_text(int row, int col, std::string_view t, int timeout_ms) {
@@ -296,7 +382,52 @@ bool pty_session::wait_text(int row, int col, std::string_view t, int timeout_ms
 }
 
 bool pty_session::wait_exit(int timeout_ms) {
-  return wait_for([&] { return ended; }, timeout_ms);
+  if (!wait_for([&] { return ended; }, timeout_ms)) return false;
+  drain();
+  return true;
+}
+
+bool pty_session::wait_key_wait(int timeout_ms) {
+  return wait_for(
+      [&] {
+        const pid_t p = program();
+        if (p <= 0 || !polls(process_of(p), 2, true) || unread_input() != 0) return false;
+        // It went to sleep after its last write: all it wrote is here now.
+        drain();
+        return true;
+      },
+      timeout_ms);
+}
+
+bool pty_session::wait_background_look(int timeout_ms) {
+  return wait_for(
+      [&] {
+        const pid_t p = program();
+        return p > 0 && polls(process_of(p), 1, false);
+      },
+      timeout_ms);
+}
+
+pid_t pty_session::program() const {
+  if (pid <= 0 || ended) return -1;
+  // Breadth first from the started process.
+  std::vector<pid_t> todo{pid};
+  for (std::size_t k = 0; k < todo.size() && k < 64; ++k) {
+    const pid_t p = todo[k];
+    std::ifstream comm(proc_path(p, "comm"));
+    std::string name;
+    if (std::getline(comm, name) && name == "tepa.exe") return p;
+    for (const std::string& w :
+         proc_words("/proc/" + std::to_string(p) + "/task/" + std::to_string(p) + "/children"))
+      todo.push_back(static_cast<pid_t>(std::stol(w)));
+  }
+  return -1;
+}
+
+int pty_session::unread_input() const {
+  int n = 0;
+  if (slave < 0 || ioctl(slave, FIONREAD, &n) != 0) return -1;
+  return n;
 }
 
 bool pty_session::wait_stopped(int timeout_ms) {

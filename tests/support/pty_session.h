@@ -25,7 +25,35 @@ struct pty_options {
   // When set, the program lies in a folder below the fresh directory, named
   // so that the folder's DOS path has this many characters.
   int dos_path_length = 0;
+  // The size the pseudo-terminal reports to the program, when it is not the
+  // emulator's (0 x 0: a terminal that does not tell its size).
+  int reported_rows = -1;
+  int reported_cols = -1;
+  // When set, the program's standard output is this descriptor of the test
+  // (a pipe's or a socket's end) instead of the terminal.
+  int stdout_fd = -1;
+  // When set, tepa.exe is not this build's program but run by another
+  // (wine): its key wait cannot be seen in /proc, and a prompt counts as
+  // reached once the terminal shows it.
+  bool foreign_program = false;
 };
+
+// What a process does, from /proc: its state ('R' running, 'S' sleeping,
+// 'T' stopped, 'Z' ended and not yet reaped; 0 when it is gone), its wait
+// status once it has ended, the CPU time it has used, and the system call
+// it sleeps in (-1 when none can be told) with that call's first arguments.
+struct process_info {
+  char state = 0;
+  int wait_status = 0;
+  long cpu_ticks = 0;  // user and system time, in clock ticks
+  long syscall = -1;
+  unsigned long args[3] = {};
+};
+process_info process_of(pid_t pid);
+// Whether `sig` is sent to the process and not yet taken by it.
+bool signal_pending(pid_t pid, int sig);
+// The first child of a process, or -1.
+pid_t first_child(pid_t parent);
 
 // Rows and columns count from 1, as on the DOS screen.
 struct screen_pos {
@@ -69,18 +97,36 @@ struct pty_session {
   // now on shows.
   void clear_screen();
 
-  // Feeds the program's output to the emulator until ready() holds and the
-  // output has then been quiet for 100 ms, or until timeout_ms. Returns
-  // ready() as it stands at the end.
-  bool wait_for(const std::function<bool()>& ready, int timeout_ms = 10000);
+  // Feeds the program's output to the emulator until ready() holds, or until
+  // timeout_ms. Returns ready() as it stands at the end. The deadlines are
+  // generous: a loaded machine may be slow, and a state that holds is taken
+  // at once.
+  bool wait_for(const std::function<bool()>& ready, int timeout_ms = default_timeout_ms);
   // Waits until the glyphs of `row` from column `col` on begin with `text`.
-  bool wait_text(int row, int col, std::string_view text, int timeout_ms = 10000);
-  // Waits until the program has ended and its output is read.
-  bool wait_exit(int timeout_ms = 10000);
+  bool wait_text(int row, int col, std::string_view text, int timeout_ms = default_timeout_ms);
+  // Waits until the program has ended, then reads all it wrote.
+  bool wait_exit(int timeout_ms = default_timeout_ms);
   // Waits until the program has stopped (SIGTSTP and the like).
-  bool wait_stopped(int timeout_ms = 10000);
+  bool wait_stopped(int timeout_ms = default_timeout_ms);
+  // Waits until the program has read every byte typed and sleeps waiting
+  // for the next key without limit, then reads all it wrote before: the
+  // screen it waits on is whole. False when it never comes to that.
+  bool wait_key_wait(int timeout_ms = default_timeout_ms);
+  // Waits until the program sleeps waiting only for a signal or for the
+  // foreground, not reading its input (in the background).
+  bool wait_background_look(int timeout_ms = default_timeout_ms);
   // Feeds the program's output to the emulator for ms milliseconds.
   void pump_for(int ms);
+  // Reads what the program has written so far, without waiting.
+  void drain();
+
+  static constexpr int default_timeout_ms = 30000;
+
+  // The process that runs tepa.exe: the started one, or the first below it
+  // (in a shell's pipeline or job) whose command is tepa.exe; -1 when none.
+  pid_t program() const;
+  // Bytes typed that the program has not read yet.
+  int unread_input() const;
 
   // UTF-8 glyphs of row `row` from column `from` to column `to` (0: the last);
   // an empty cell reads as a blank.
