@@ -53,11 +53,14 @@ build linux
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$work/linux/CMakeCache.txt")
 name="tepa-$version"
 
-# The programs each build made (CMake lists their files), by name; the
-# companion program is packed where the project has it.
+# The programs each build made (CMake lists their files), by name: tepa.exe
+# and tepa-pdf, which LIESMICH.txt tells of.
 for host in windows linux; do
   xargs -d '\n' -n 1 basename <"$work/$host/programs.txt" >"$work/$host-programs"
-  grep -q '^tepa-pdf' "$work/$host-programs" || echo "$host: no tepa-pdf in this project, left out"
+  if ! grep -q '^tepa-pdf' "$work/$host-programs"; then
+    echo "release: the $host build made no tepa-pdf" >&2
+    exit 1
+  fi
 done
 
 # Strips each program of a host into $work/stage-$host, its debug
@@ -116,17 +119,10 @@ else
 fi
 
 # LIESMICH.txt for Windows' Notepad: UTF-8 with a byte-order mark and CR LF,
-# the version filled in, the section of the companion program only when the
-# release has it.
-with_pdf=no
-grep -q '^tepa-pdf' "$work/windows-programs" && with_pdf=yes
+# the version filled in.
 liesmich() {
   printf '\357\273\277'
-  awk -v version="$version" -v pdf="$with_pdf" '
-    /^@PDF_BEGIN@$/ { inside = 1; next }
-    /^@PDF_END@$/ { inside = 0; next }
-    inside && pdf != "yes" { next }
-    { gsub(/@VERSION@/, version); printf "%s\r\n", $0 }' "$src/release/LIESMICH.txt"
+  awk -v version="$version" '{ gsub(/@VERSION@/, version); printf "%s\r\n", $0 }' "$src/release/LIESMICH.txt"
 }
 liesmich >"$work/stage-windows/LIESMICH.txt"
 mkdir -p "$work/stage-linux/$name"

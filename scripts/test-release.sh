@@ -16,7 +16,9 @@
 #   checksum;
 # - each Linux program: static, without debug sections, writing the same
 #   month file as the tests' fixture;
-# - LIESMICH.txt: UTF-8 with a byte-order mark, CR LF everywhere;
+# - LIESMICH.txt: UTF-8 with a byte-order mark, CR LF everywhere, lines of
+#   at most 78 characters, underlines as long as their titles, both programs
+#   named;
 # and then runs the Windows suite under wine (scripts/test-windows.sh) with
 # the release's tepa.exe taking the screens and end-to-end tests as well.
 #   OHNE_JOBS, OHNE_LINUX_PROGRAM, OHNE_LINUX_TESTS  as for test-windows.sh
@@ -85,8 +87,8 @@ sde=$(git -C "$a" log -1 --format=%ct)
 [ -f "$zip_file" ] && [ -f "$tar_file" ] || fail "no archives named for version $version"
 mapfile -t windows_programs < <(xargs -d '\n' -n 1 basename <"$a/build/release/windows/programs.txt")
 mapfile -t linux_programs < <(xargs -d '\n' -n 1 basename <"$a/build/release/linux/programs.txt")
-[ "${windows_programs[0]}" = tepa.exe ] && [ "${linux_programs[0]}" = tepa.exe ] ||
-  fail "tepa.exe is not the release's first program"
+[ "${windows_programs[*]}" = "tepa.exe tepa-pdf.exe" ] && [ "${linux_programs[*]}" = "tepa.exe tepa-pdf" ] ||
+  fail "the release's programs are ${windows_programs[*]} and ${linux_programs[*]}"
 
 # The sums: both archives, nothing else.
 (cd "$dist" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not hold"
@@ -269,12 +271,20 @@ text = data[3:].decode("utf-8")
 assert not any(0x80 <= ord(c) <= 0x9F for c in text), "C1 control characters"
 assert "\ufeff" not in text, "a second byte-order mark"
 assert "@" not in text, "a placeholder left"
-assert f"Monatskalender ohne Feiertage {version}" in text, "no version"
+assert f"Version {version}\r\n" in text, "no version"
 assert "Monats-Textdatei läßt sich nicht speichern!" in text, "not the program's message"
-assert ("tepa-pdf.exe" in text) == ("tepa-pdf.exe" in programs), "tepa-pdf.exe told of wrongly"
+for program in programs:
+    assert program in text, f"{program} not told of"
+# Lines of at most 78 characters, and every title's underline as long as
+# the title.
+lines = text.split("\r\n")
+for number, line in enumerate(lines, 1):
+    assert len(line) <= 78, f"line {number} has {len(line)} characters"
+    if len(line) >= 3 and set(line) in ({"="}, {"-"}):
+        assert len(lines[number - 2]) == len(line), f"the underline in line {number} is not as long as its title"
 PY
   fail "LIESMICH.txt"
-echo "ok: LIESMICH.txt: UTF-8 with byte-order mark, CR LF"
+echo "ok: LIESMICH.txt: UTF-8 with byte-order mark, CR LF, lines and underlines"
 
 echo "== the Windows suite under wine, the release's tepa.exe too"
 if [ "$caller_locale" = unset ]; then unset LC_ALL; else LC_ALL=$caller_locale; fi
