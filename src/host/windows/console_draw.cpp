@@ -41,18 +41,25 @@ bool console_screen_open(console_screen& s) {
   return true;
 }
 
+// A buffer that reports no cells at all (a console being made or torn
+// down) has the origin at its first cell and the smallest view, 1 x 1; the
+// bounds of the clamp never cross.
+view_area view_in_buffer(COORD& origin, COORD buffer, SMALL_RECT window) {
+  origin.X = static_cast<SHORT>(std::clamp<int>(origin.X, 0, std::max(0, buffer.X - 1)));
+  origin.Y = static_cast<SHORT>(std::clamp<int>(origin.Y, 0, std::max(0, buffer.Y - 1)));
+  const int window_rows = window.Bottom - origin.Y + 1;
+  const int window_cols = window.Right - origin.X + 1;
+  return {std::max(1, std::min(window_rows, buffer.Y - origin.Y)),
+          std::max(1, std::min(window_cols, buffer.X - origin.X))};
+}
+
 // The 80 x 25 screen lies at the top-left of the window the console showed
 // at start. A console whose buffer is its window (Windows Terminal) may be
 // smaller than the screen and shows the view that follows the cursor.
 view_area console_screen_size(console_screen& s) {
   CONSOLE_SCREEN_BUFFER_INFO info{};
   if (!GetConsoleScreenBufferInfo(s.out, &info)) return {screen_rows, screen_cols};
-  s.origin.X = static_cast<SHORT>(std::clamp<int>(s.origin.X, 0, info.dwSize.X - 1));
-  s.origin.Y = static_cast<SHORT>(std::clamp<int>(s.origin.Y, 0, info.dwSize.Y - 1));
-  const int window_rows = info.srWindow.Bottom - s.origin.Y + 1;
-  const int window_cols = info.srWindow.Right - s.origin.X + 1;
-  return {std::max(1, std::min(window_rows, info.dwSize.Y - s.origin.Y)),
-          std::max(1, std::min(window_cols, info.dwSize.X - s.origin.X))};
+  return view_in_buffer(s.origin, info.dwSize, info.srWindow);
 }
 
 void console_screen_clear(const console_screen& s) {

@@ -39,6 +39,11 @@ bool console_screen_open(console_screen& s);
 // cannot be read. Keeps the origin inside the buffer.
 view_area console_screen_size(console_screen& s);
 
+// The same for a buffer of `buffer` cells showing `window`: moves `origin`
+// inside the buffer (to its first cell where the buffer has none) and
+// returns what of the window and the buffer lies from it on, at least 1 x 1.
+view_area view_in_buffer(COORD& origin, COORD buffer, SMALL_RECT window);
+
 // Blanks the window the console shows, in the attribute found at start.
 void console_screen_clear(const console_screen& s);
 
