@@ -187,7 +187,9 @@ TEST(ProgramE2E, StandardOutputOnAFullDeviceStillWritesTheFiles) {
 
 // Each month's new text reaches the disk before it takes the old file's
 // place: opened under a temporary name, synced, then renamed over the old
-// file, in that order, twelve times. Read from the system calls the run made.
+// file, in that order, twelve times; after the last rename the folder is
+// synced once, so that the new names stand after a power cut too. Read from
+// the system calls the run made.
 TEST(ProgramE2E, EachNewTextIsSyncedBeforeItTakesTheOldPlace) {
   program_dir p;
   for (int m = 1; m <= 12; m++) std::ofstream(p.dir.path / month_file_name(m, "24")) << "alt";
@@ -214,13 +216,16 @@ TEST(ProgramE2E, EachNewTextIsSyncedBeforeItTakesTheOldPlace) {
       R"(openat\(.*/\.neu-[0-9]+-[0-9]+", .*O_CREAT.*O_EXCL.*\) = [0-9]+)");
   for (std::string line; std::getline(lines, line);) {
     if (std::regex_search(line, made)) steps += 'o';
-    if (line.find("fdatasync(") != std::string::npos || line.find("fsync(") != std::string::npos)
+    if (line.find("fdatasync(") != std::string::npos)
       steps += 's';
+    else if (line.find("fsync(") != std::string::npos)
+      steps += 'd';
     if (line.find("rename") != std::string::npos && line.find(".neu-") != std::string::npos)
       steps += 'r';
   }
   std::string expected;
   for (int m = 1; m <= 12; m++) expected += "osr";
+  expected += 'd';
   EXPECT_EQ(steps, expected) << slurp(trace);
   EXPECT_EQ(slurp(p.dir.path / "01_24.txt"), slurp(fs::path(OHNE_FIXTURES) / "01_24_n90.txt"));
 }

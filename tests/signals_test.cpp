@@ -12,6 +12,8 @@
 
 #include <functional>
 
+#include "host/write_setup.h"
+
 namespace {
 
 // How the child running `body` ended: its exit status, or 128 + the signal
@@ -127,6 +129,7 @@ TEST(Signals, ReraisedEndsByTheSignalOverTheHandlerFound) {
 
 TEST(Signals, AClosedOutputPipeStaysAWriteErrorToTheEnd) {
   EXPECT_EQ(in_child([] {
+              prepare_file_writes();  // as the programs do first
               signals_install();
               signals_restore();
               int fds[2];

@@ -12,8 +12,10 @@ constexpr int esc = 27;
 
 // Makes the twelve month files of ges_jahr, counting them in ges_monat1, and
 // lists each one's path. A file that cannot be made ends the loop with its
-// message, and the files made before it stay. Returns false when the loop
-// ended so, true when all twelve were made.
+// message, and the files made before it stay. After the last file the
+// folder's new names are put on the disk. Returns false when the loop ended
+// early or the names could not be put on the disk, true when all twelve
+// were made.
 bool month_loop(dos_view& dos) {
   bool all_made = true;
   list_heading();
@@ -25,6 +27,7 @@ bool month_loop(dos_view& dos) {
     }
     list_line(gv.g.c_str());
   }
+  if (!dos.sync_folders()) all_made = false;
   list_end();
   return all_made;
 }

@@ -49,11 +49,6 @@ constexpr std::size_t taken_count = std::size(taken_signals);
 bool taken[taken_count] = {};
 struct sigaction found_action[taken_count];
 
-// Ignored from the first install to the end of the process: a write into a
-// closed pipe (SIGPIPE) or past the file size limit (SIGXFSZ) then fails as
-// a write, and the program goes on to tell so.
-constexpr int ignored_signals[] = {SIGPIPE, SIGXFSZ};
-
 // Makes the wake descriptor readable; a full pipe is already awake. Keeps
 // errno, as it runs inside the handler.
 void wake() {
@@ -118,10 +113,6 @@ void signals_install() {
     }
   }
   for (std::size_t k = 0; k < taken_count; ++k) take(k);
-  struct sigaction ign {};
-  ign.sa_handler = SIG_IGN;
-  sigemptyset(&ign.sa_mask);
-  for (int sig : ignored_signals) sigaction(sig, &ign, nullptr);
 }
 
 // A signal that comes while this runs is either recorded by on_signal(),

@@ -7,11 +7,9 @@
 // signal whose default ends the process (SIGUSR1, SIGALRM, SIGXCPU, ...) end
 // the program, SIGTSTP suspends it, SIGCONT and SIGWINCH ask for a redraw.
 // The handler each of them had is kept for signals_restore(); a signal found
-// ignored stays ignored and is not taken. SIGPIPE and SIGXFSZ are set to be
-// ignored for the rest of the process, so that a closed output pipe or a file
-// size limit is a write error and not the end of the program, also for a
-// write after the terminal has been given back. Calling it again before
-// signals_restore() changes nothing.
+// ignored stays ignored and is not taken. SIGPIPE and SIGXFSZ are not
+// touched: the program ignores them from its start (write_setup.h). Calling
+// it again before signals_restore() changes nothing.
 void signals_install();
 // Puts back the handler each signal had when signals_install() took it, so
 // that from here on every signal acts as it did before the terminal was
