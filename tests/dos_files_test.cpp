@@ -22,6 +22,7 @@
 #include "host/dos_fs.h"
 #include "host/posix/dos_paths.h"
 #include "host/replace.h"
+#include "host/write_setup.h"
 #include "support/files.h"
 
 namespace fs = std::filesystem;
@@ -227,6 +228,125 @@ TEST_F(DosFiles, AFailedWriteLeavesTheOldFileAsItWas) {
   }
 }
 
+// The set-id and sticky bits of an old file stay with its new text; the
+// user may set them all on a file of their own group.
+TEST_F(DosFiles, SetIdAndStickyBitsStay) {
+  for (const mode_t mode : {02664, 05755, 01600}) {
+    SCOPED_TRACE(mode);
+    put(cal / "01_24.txt", "alt");
+    ASSERT_EQ(chmod((cal / "01_24.txt").c_str(), mode), 0);
+    ASSERT_EQ(bits(cal / "01_24.txt"), mode);
+    const int h = host_dos().open_file(dos + "\\01_24.txt");
+    ASSERT_GE(h, 0);
+    EXPECT_TRUE(host_dos().write_file(h, "neu", 3));
+    EXPECT_TRUE(host_dos().close_file(h));
+    EXPECT_EQ(bits(cal / "01_24.txt"), mode);
+    EXPECT_EQ(slurp(cal / "01_24.txt"), "neu");
+  }
+}
+
+// A file of the user's own that they made read-only stays as it is, also
+// for root, whom the system would let write it: its owner's write bit is
+// the owner's answer.
+TEST_F(DosFiles, TheUsersOwnReadOnlyFileStays) {
+  put(cal / "01_24.txt", "alt", 0444);
+  EXPECT_EQ(host_dos().open_file(dos + "\\01_24.txt"), -1);
+  EXPECT_EQ(slurp(cal / "01_24.txt"), "alt");
+  EXPECT_EQ(names_in(cal), std::vector<std::string>{"01_24.txt"});
+  replace_outcome outcome;
+  EXPECT_FALSE(replace_whole(host_replace(), (cal / "01_24.txt").string(), "neu", &outcome));
+  EXPECT_EQ(outcome.failure, replace_failure::write_protected);
+  EXPECT_TRUE(outcome.older);
+}
+
+// The host's primitives where the policy relies on their answer: the move
+// that must not replace never does, a close that fails says so, and a
+// folder synced after its renames reports success.
+TEST_F(DosFiles, ThePrimitivesTellWhatHappened) {
+  replace_host& h = host_replace();
+  put(cal / "a", "neu");
+  put(cal / "b", "alt");
+  EXPECT_FALSE(h.rename_new((cal / "a").string(), (cal / "b").string()));
+  EXPECT_EQ(slurp(cal / "b"), "alt");
+  EXPECT_EQ(slurp(cal / "a"), "neu");
+  EXPECT_TRUE(h.rename_new((cal / "a").string(), (cal / "c").string()));
+  EXPECT_EQ(slurp(cal / "c"), "neu");
+
+  bool exists = true;
+  const int fd = h.create_exclusive((cal / ".neu-1-0").string(), exists);
+  ASSERT_GE(fd, 0);
+  EXPECT_FALSE(exists);
+  // Closed behind the host's back: its own close then fails, as a close
+  // that cannot finish a write fails.
+  ASSERT_EQ(close(fd), 0);
+  EXPECT_FALSE(h.close(fd));
+
+  EXPECT_TRUE(h.sync_folder(cal.string() + "/"));
+  EXPECT_EQ(h.largest_process_id(), 2147483647L);
+}
+
+// Why a file could not be replaced, as the host's errors tell it.
+TEST_F(DosFiles, AFailureNamesItsCause) {
+  fs::create_directory(cal / "01_24.pdf");
+  replace_outcome outcome;
+  EXPECT_FALSE(replace_whole(host_replace(), (cal / "01_24.pdf").string(), "x", &outcome));
+  EXPECT_EQ(outcome.failure, replace_failure::folder_in_the_way);
+  EXPECT_FALSE(outcome.older);
+
+  // A file size limit, as a full disk.
+  put(cal / "02_24.pdf", "alt");
+  EXPECT_EQ(
+      in_child([&] {
+        const rlimit lim{1000, 1000};
+        if (setrlimit(RLIMIT_FSIZE, &lim) != 0) return 2;
+        signal(SIGXFSZ, SIG_IGN);
+        replace_outcome o;
+        if (replace_whole(host_replace(), (cal / "02_24.pdf").string(), std::string(5000, '-'), &o))
+          return 3;
+        return o.failure == replace_failure::no_space && o.older ? 0 : 4;
+      }),
+      0);
+  EXPECT_EQ(slurp(cal / "02_24.pdf"), "alt");
+
+  // A folder the user may not write in (root as nobody, in a folder that
+  // stays root's).
+  ASSERT_EQ(chmod(cal.c_str(), 0555), 0);
+  EXPECT_EQ(in_child([&] {
+              if (geteuid() == 0 &&
+                  (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0))
+                return 2;
+              replace_outcome o;
+              if (replace_whole(host_replace(), (cal / "03_24.pdf").string(), "x", &o)) return 3;
+              return o.failure == replace_failure::no_permission && !o.older ? 0 : 4;
+            }),
+            0);
+  chmod(cal.c_str(), 0755);
+  EXPECT_EQ(names_in(cal), (std::vector<std::string>{"01_24.pdf", "02_24.pdf"}));
+}
+
+// The set-up both programs make first: a write past the file size limit and
+// a write into a closed pipe fail as writes instead of ending the process.
+TEST(WriteSetup, AWritePastTheLimitOrIntoAClosedPipeFails) {
+  EXPECT_EQ(in_child([] {
+              signal(SIGXFSZ, SIG_DFL);
+              signal(SIGPIPE, SIG_DFL);
+              prepare_file_writes();
+              temp_dir t;
+              const int fd = open((t.path / "f").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+              const rlimit lim{10, 10};
+              if (fd < 0 || setrlimit(RLIMIT_FSIZE, &lim) != 0) return 2;
+              const bool past_limit =
+                  write(fd, "0123456789x", 11) == 10 && write(fd, "x", 1) == -1 && errno == EFBIG;
+              close(fd);
+              int fds[2];
+              if (pipe(fds) != 0) return 3;
+              close(fds[0]);
+              const bool closed_pipe = write(fds[1], "x", 1) == -1 && errno == EPIPE;
+              return past_limit && closed_pipe ? 0 : 4;
+            }),
+            0);
+}
+
 }  // namespace
 
 namespace {
@@ -339,6 +459,73 @@ TEST_F(DosFiles, LeftoversOfADeadRunAreRemoved) {
   put(cal / "01_24.txt", "alt");
   host_dos().clear_leftovers(dos);
   EXPECT_EQ(names_in(cal), (std::vector<std::string>{live, "01_24.txt"}));
+}
+
+// The group a replaced file ends with is the old file's, whatever group the
+// folder hands a new file: a set-gid folder gives its own, another folder
+// the process's. Root may give any group, so both are seen as root.
+TEST_F(DosFilesOwners, TheOldGroupStaysWhateverTheFolderHandsDown) {
+  constexpr gid_t team = 4321;
+  struct row {
+    const char* what;
+    mode_t folder_mode;
+    gid_t old_group;
+  };
+  for (const row& r : {row{"set-gid folder, the process's group", 02775, 0},
+                       row{"plain folder, the folder's group", 0775, team}}) {
+    SCOPED_TRACE(r.what);
+    const fs::path folder = tmp.path / (r.folder_mode == 02775 ? "setgid" : "plain");
+    fs::create_directory(folder);
+    ASSERT_EQ(chown(folder.c_str(), 0, team), 0);
+    ASSERT_EQ(chmod(folder.c_str(), r.folder_mode), 0);
+    put(folder / "01_24.txt", "alt", 0664);
+    ASSERT_EQ(chown((folder / "01_24.txt").c_str(), 0, r.old_group), 0);
+    ASSERT_TRUE(replace_whole(host_replace(), (folder / "01_24.txt").string(), "neu"));
+    struct stat info {};
+    ASSERT_EQ(stat((folder / "01_24.txt").c_str(), &info), 0);
+    EXPECT_EQ(info.st_gid, r.old_group);
+    EXPECT_EQ(info.st_uid, 0u);
+    EXPECT_EQ(slurp(folder / "01_24.txt"), "neu");
+  }
+}
+
+// A temporary file of another user's live process stays, though the probe
+// for that process is refused (EPERM): only a process that is gone left
+// something to remove. Seen as nobody, with the live process another
+// user's.
+TEST_F(DosFilesOwners, AnotherUsersLiveTemporaryFileStays) {
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t other = fork();
+  if (other == 0) {
+    close(ready[0]);
+    if (setgid(4321) != 0 || setuid(4321) != 0) _exit(2);
+    close(ready[1]);
+    pause();
+    _exit(0);
+  }
+  close(ready[1]);
+  char c;
+  ASSERT_EQ(read(ready[0], &c, 1), 0);  // the other process is another user now
+  close(ready[0]);
+  const pid_t dead = fork();
+  if (dead == 0) _exit(0);
+  waitpid(dead, nullptr, 0);
+  const std::string live = ".neu-" + std::to_string(other) + "-0";
+  const std::string gone = ".neu-" + std::to_string(dead) + "-0";
+  put(cal / live, "");
+  put(cal / gone, "");
+  ASSERT_EQ(chmod(tmp.path.c_str(), 0755), 0);
+  ASSERT_EQ(chown(cal.c_str(), nobody, nobody), 0);
+  const int status = in_child([&] {
+    if (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0) return 2;
+    remove_leftovers(host_replace(), cal.string() + "/");
+    return 0;
+  });
+  kill(other, SIGKILL);
+  waitpid(other, nullptr, 0);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(names_in(cal), std::vector<std::string>{live});
 }
 
 }  // namespace

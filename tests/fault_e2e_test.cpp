@@ -207,6 +207,31 @@ void link_leads_to_the_new_text(const fs::path& dir) {
   EXPECT_EQ(fs::file_size(dir / "archiv/maerz.txt"), march_size());
 }
 
+// A link of root's leads where only root could have pointed it: followed
+// for any user. As root, the program runs as nobody, in a directory and
+// beside a target that nobody owns, through a link that stays root's.
+std::vector<std::string> roots_link_for_another_user(const fs::path& dir) {
+  link_to_a_file(dir);
+  if (geteuid() != 0) return {};
+  for (const fs::path& p : {dir, dir / "archiv", dir / "archiv/maerz.txt"})
+    chown(p.c_str(), 65534, 65534);
+  return as_nobody();
+}
+
+// An old file's bits are kept also where the umask would give a new file
+// others: under umask 027 an old 0644 file stays 0644, and a new file gets
+// 0640.
+std::vector<std::string> old_file_under_umask_027(const fs::path& dir) {
+  std::ofstream(dir / march, std::ios::binary) << old_text;
+  chmod((dir / march).c_str(), 0644);
+  return {"sh", "-c", "umask 027 && exec \"$0\""};
+}
+void old_bits_new_umask(const fs::path& dir) {
+  EXPECT_EQ(fs::file_size(dir / march), march_size());
+  EXPECT_EQ(fs::status(dir / march).permissions(), fs::perms(0644));
+  EXPECT_EQ(fs::status(dir / "01_24.txt").permissions(), fs::perms(0640));
+}
+
 // A link to a device: once the program's test for a full disk, which cut
 // whatever the link led to.
 std::vector<std::string> link_to_a_device(const fs::path& dir) {
@@ -265,6 +290,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         place_case{"OldFileOfOtherCase", old_file_of_other_case, 0, replaced_under_its_own_name},
         place_case{"LinkToAFile", link_to_a_file, 0, link_leads_to_the_new_text},
+        place_case{"RootsLinkForAnotherUser", roots_link_for_another_user, 0,
+                   link_leads_to_the_new_text},
+        place_case{"OldFileUnderUmask027", old_file_under_umask_027, 0, old_bits_new_umask},
         place_case{"LinkToADevice", link_to_a_device, 3, link_still_leads_to_the_device},
         place_case{"FifoWithAReader", fifo_with_a_reader, 3, still_a_fifo},
         place_case{"Directory", directory_in_the_way, 3, still_a_directory},

@@ -141,7 +141,8 @@ TEST_F(MonthFileOnDisk, WritesTheFileBesideTheProgramAndNamesIt) {
 // cannot easily bring about on the host. The program file is found nowhere,
 // so month files have bare names. A file's new text stands only once it is
 // closed; what a write took before the disk filled stands too if the file is
-// closed instead of given up.
+// closed instead of given up. A close can be made to fail, as a close that
+// cannot finish a write on a network disk fails: nothing new stands then.
 class fake_disk : public dos_view {
  public:
   enum class kind { file, link, fifo, directory };
@@ -153,6 +154,7 @@ class fake_disk : public dos_view {
   };
   std::map<std::string, entry> entries;
   std::size_t room = SIZE_MAX;  // bytes the disk takes before it is full
+  bool close_fails = false;
   std::vector<std::string> calls;
 
   char current_drive() const override { return 'C'; }
@@ -181,6 +183,7 @@ class fake_disk : public dos_view {
   }
   bool close_file(int) override {
     calls.push_back("close");
+    if (close_fails) return false;
     entries[pending_name_] = entry{kind::file, pending_, false};
     return true;
   }
@@ -202,6 +205,7 @@ struct fault_case {
   std::size_t room;
   const char* written;  // the entry that takes the whole text, or nullptr
   calls_t calls;
+  bool close_fails = false;
 };
 
 void PrintTo(const fault_case& c, std::ostream* os) { *os << c.name; }
@@ -220,6 +224,7 @@ TEST_P(MonthFileFaults, WholeTextOrNothingChanged) {
   fake_disk disk;
   disk.entries = c.before;
   disk.room = c.room;
+  disk.close_fails = c.close_fails;
 
   EXPECT_EQ(monats_datei(1, disk), c.written != nullptr);
   EXPECT_EQ(gv.g, "01_24.txt");
@@ -251,6 +256,7 @@ INSTANTIATE_TEST_SUITE_P(
                    made},
         fault_case{"DiskFillsAtByte1000", {{"01_24.txt", old_file}}, 1000, nullptr, given_up},
         fault_case{"DiskFullFromByte0", {}, 0, nullptr, given_up},
+        fault_case{"CloseFails", {{"01_24.txt", old_file}}, SIZE_MAX, nullptr, made, true},
         fault_case{"LinkToAFile",
                    {{"01_24.txt", to_archive}, {"archiv.txt", old_file}},
                    SIZE_MAX,
