@@ -48,8 +48,11 @@ struct call_log {
   DWORD move_error = ERROR_SHARING_VIOLATION;
   int busy_handle_renames = 0;         // renames by handle still to be busy
   bool handle_rename_missing = false;  // the system has no rename by handle
-  bool fail_temp_close = false;        // closing the temporary file fails
-  DWORD open_process_error = 0;        // OpenProcess fails with this
+  // Errors the calls on the temporary file fail with (0: none).
+  DWORD create_error = 0;
+  DWORD write_error = 0;
+  DWORD close_error = 0;
+  DWORD open_process_error = 0;  // OpenProcess fails with this
 };
 
 call_log calls;
@@ -69,6 +72,10 @@ HANDLE WINAPI traced_create(LPCWSTR path, DWORD access, DWORD share, LPSECURITY_
     std::ofstream(fs::path(limited(path)), std::ios::binary) << "planted";
   }
   if (making) calls.creates.push_back({path, share, disposition, flags});
+  if (making && is_temporary(path) && calls.create_error != 0) {
+    SetLastError(calls.create_error);
+    return INVALID_HANDLE_VALUE;
+  }
   const HANDLE h = real.create_file(path, access, share, sa, disposition, flags, model);
   if (making && is_temporary(path) && h != INVALID_HANDLE_VALUE) calls.temp = h;
   return h;
@@ -108,11 +115,19 @@ BOOL WINAPI traced_close(HANDLE h) {
     calls.temp = INVALID_HANDLE_VALUE;
   }
   const BOOL closed = real.close_handle(h);
-  if (temp && calls.fail_temp_close) {
-    SetLastError(ERROR_DISK_FULL);
+  if (temp && calls.close_error != 0) {
+    SetLastError(calls.close_error);
     return FALSE;
   }
   return closed;
+}
+
+BOOL WINAPI traced_write(HANDLE h, LPCVOID data, DWORD n, LPDWORD done, LPOVERLAPPED o) {
+  if (h == calls.temp && calls.write_error != 0) {
+    SetLastError(calls.write_error);
+    return FALSE;
+  }
+  return real.write_file(h, data, n, done, o);
 }
 
 BOOL WINAPI traced_move(LPCWSTR from, LPCWSTR to, DWORD flags) {
@@ -151,6 +166,7 @@ class WinReplaceCalls : public ::testing::Test {
     sys.move_file = traced_move;
     sys.open_process = traced_open_process;
     sys.sleep = traced_sleep;
+    sys.write_file = traced_write;
   }
   void TearDown() override { file_calls() = real; }
 
@@ -161,15 +177,18 @@ class WinReplaceCalls : public ::testing::Test {
     std::ofstream(tmp.path / name, std::ios::binary) << text;
   }
   // Replaces the file `name` with `text` as the program does; true when
-  // the new text stands.
-  bool replace(const std::string& name, const std::string& text) {
+  // the new text stands. `failure` gets the cause of a failure.
+  bool replace(const std::string& name, const std::string& text,
+               replace_failure* failure = nullptr) {
     replacement r;
-    if (!replace_begin(host, host_path(name), r)) return false;
-    if (!replace_write(host, r, text.data(), text.size())) {
+    bool ok = replace_begin(host, host_path(name), r);
+    if (ok && !replace_write(host, r, text.data(), text.size())) {
       replace_abandon(host, r);
-      return false;
+      ok = false;
     }
-    return replace_commit(host, r);
+    ok = ok && replace_commit(host, r);
+    if (failure != nullptr) *failure = r.failure;
+    return ok;
   }
 
   temp_dir tmp;
@@ -221,10 +240,49 @@ TEST_F(WinReplaceCalls, TheNewTextIsFlushedBeforeTheMoveAndTheMoveReplacesThroug
 // replacement: the old file stays as it was, and no temporary file stays.
 TEST_F(WinReplaceCalls, AFailedCloseLeavesTheOldFileAsItWas) {
   put("03_24.txt", "old");
-  calls.fail_temp_close = true;
+  calls.close_error = ERROR_DISK_FULL;
   EXPECT_FALSE(replace("03_24.txt", "new"));
   EXPECT_EQ(slurp(tmp.path / "03_24.txt"), "old");
   EXPECT_EQ(names_in(tmp.path), "03_24.txt");
+}
+
+// A failure tells its cause from the system's error, whichever step met
+// it: no room, no right to write (a write-protected medium too), or another
+// cause; a file another program holds is no matter of rights, also where the
+// system reports it as an access denial.
+TEST_F(WinReplaceCalls, AFailureTellsItsCauseFromTheSystemsError) {
+  struct row {
+    const char* what;
+    DWORD create_error, write_error, close_error, move_error;
+    replace_failure cause;
+  };
+  const std::vector<row> rows = {
+      {"disk full at the write", 0, ERROR_DISK_FULL, 0, 0, replace_failure::no_space},
+      {"disk full at the close", 0, 0, ERROR_HANDLE_DISK_FULL, 0, replace_failure::no_space},
+      {"file too large", 0, ERROR_FILE_TOO_LARGE, 0, 0, replace_failure::no_space},
+      {"quota used up", 0, 1295, 0, 0, replace_failure::no_space},
+      {"no right to make a file", ERROR_ACCESS_DENIED, 0, 0, 0, replace_failure::no_permission},
+      {"write-protected medium", ERROR_WRITE_PROTECT, 0, 0, 0, replace_failure::no_permission},
+      {"an I/O error", 0, ERROR_CRC, 0, 0, replace_failure::other},
+      {"held, denied", 0, 0, 0, ERROR_ACCESS_DENIED, replace_failure::other},
+      {"held, sharing", 0, 0, 0, ERROR_SHARING_VIOLATION, replace_failure::other},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    put("05_24.txt", "old");
+    calls = call_log{};
+    calls.handle_rename_missing = true;
+    calls.create_error = r.create_error;
+    calls.write_error = r.write_error;
+    calls.close_error = r.close_error;
+    calls.move_error = r.move_error;
+    calls.busy_moves = r.move_error != 0 ? 1000 : 0;
+    replace_failure cause = replace_failure::none;
+    EXPECT_FALSE(replace("05_24.txt", "new", &cause));
+    EXPECT_EQ(cause, r.cause);
+    EXPECT_EQ(slurp(tmp.path / "05_24.txt"), "old");
+    EXPECT_EQ(names_in(tmp.path), "05_24.txt");
+  }
 }
 
 // A move to a free name never replaces what stands there.
