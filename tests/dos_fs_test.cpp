@@ -86,6 +86,88 @@ TEST_F(DosFs, ExactNameFirstElseFirstInByteOrder) {
   EXPECT_EQ(host_path(dos + "\\cal2\\..\\ZZ"), root + "/zz");
 }
 
+// Of names that differ from the one asked for only in letter case, the
+// exact one wins, else the first in byte order, whatever order the folder
+// lists them in (each set is made in another order, so that the first or
+// the last entry listed is not the answer by chance). Files at the last
+// component, folders at a middle one.
+TEST_F(DosFs, TwinsAnswerTheExactNameElseTheFirstInByteOrder) {
+  struct row {
+    std::vector<std::string> made;  // in this order
+    std::string asked;
+    std::string found;
+  };
+  const std::vector<row> rows = {
+      {{"NOTE.txt", "note.txt", "Note.TXT"}, "NOTE.TXT", "NOTE.txt"},
+      {{"b.txt", "B.txt", "b.TXT"}, "B.TXT", "B.txt"},
+      {{"xy", "xY", "Xy"}, "XY", "Xy"},
+      {{"abC", "aBc", "abc", "Abc", "aBC", "ABc", "AbC"}, "ABC", "ABc"},
+      {{"Kal", "kal"}, "kal", "kal"},
+      {{"kal", "KAL", "Kal"}, "Kal", "Kal"},
+      {{"01_24.TXT", "01_24.txt"}, "01_24.txt", "01_24.txt"},
+  };
+  for (std::size_t k = 0; k < rows.size(); k++) {
+    const row& r = rows[k];
+    SCOPED_TRACE(r.asked + " among " + std::to_string(r.made.size()));
+    const std::string files = root + "/files" + std::to_string(k);
+    const std::string folders = root + "/folders" + std::to_string(k);
+    fs::create_directories(files);
+    fs::create_directories(folders);
+    for (const std::string& name : r.made) {
+      put(files + "/" + name, name);
+      fs::create_directories(folders + "/" + name);
+      put(folders + "/" + name + "/x.txt", name);
+    }
+    const std::string at = dos + "\\FILES" + std::to_string(k) + "\\";
+    EXPECT_EQ(host_path(at + r.asked), files + "/" + r.found);
+    const std::string below = dos + "\\FOLDERS" + std::to_string(k) + "\\";
+    EXPECT_EQ(host_path(below + r.asked + "\\X.TXT"), folders + "/" + r.found + "/x.txt");
+  }
+}
+
+// Places handed out at different times whose DOS spellings differ only in
+// letter case: a path in the very spelling of one of them names that one,
+// though the other was handed out later; in any other spelling the later
+// one.
+TEST_F(DosFs, TwinPlacesHandedOutApartAnswerTheirOwnSpelling) {
+  for (const char* d : {"Kal", "kal"}) {
+    fs::create_directories(root + "/" + d);
+    put(root + "/" + d + "/tepa.exe", "program");
+  }
+  ASSERT_EQ(chdir((root + "/kal").c_str()), 0);
+  host_dos().current_dir('C');
+  ASSERT_EQ(chdir((root + "/Kal").c_str()), 0);
+  host_dos().current_dir('C');
+  const std::string spelt = "C:" + backslashes(root);  // the host's own spelling
+  EXPECT_EQ(host_path(spelt + "\\kal\\tepa.exe"), root + "/kal/tepa.exe");
+  EXPECT_EQ(host_path(spelt + "\\Kal\\tepa.exe"), root + "/Kal/tepa.exe");
+  EXPECT_EQ(host_path(spelt + "\\kal\\01_24.TXT"), root + "/kal/01_24.TXT");
+  EXPECT_EQ(host_path(dos + "\\KAL\\TEPA.EXE"), root + "/Kal/tepa.exe");
+}
+
+// A name in code page 437 is found under its UTF-8 spelling in any letter
+// case of a to z, in folders the view never handed out: the UTF-8 spelling
+// of the very name first, else the first entry in byte order whose code page
+// 437 spelling matches.
+TEST_F(DosFs, CodePage437NamesAreFoundInAnotherCaseOutsideHandedOutPlaces) {
+  for (const char* d : {"Gr\xc3\xbcn", "m\xc3\xa4rz/sub", "twins/Gr\xc3\xbcn", "twins/GR\xc3\xbcN"})
+    fs::create_directories(root + "/" + d);
+  put(root + "/m\xc3\xa4rz/M\xc3\xa4rz.txt", "text");
+  struct row {
+    std::string asked;  // below `dos`
+    std::string host;   // below `root`
+  };
+  const std::vector<row> rows = {
+      {"\\GR\x81N", "/Gr\xc3\xbcn"},
+      {"\\gr\x81n\\01_24.TXT", "/Gr\xc3\xbcn/01_24.TXT"},
+      {"\\M\x84RZ\\SUB", "/m\xc3\xa4rz/sub"},
+      {"\\M\x84RZ\\M\x84RZ.TXT", "/m\xc3\xa4rz/M\xc3\xa4rz.txt"},
+      {"\\TWINS\\Gr\x81n", "/twins/Gr\xc3\xbcn"},
+      {"\\TWINS\\gR\x81n", "/twins/GR\xc3\xbcN"},
+  };
+  for (const row& r : rows) EXPECT_EQ(host_path(dos + r.asked), root + r.host) << r.asked;
+}
+
 // Twins that differ only in case, at the last and at a middle component: a
 // place the view handed out names exactly its own twin, in whatever case the
 // program passes it back, and the lookup by case goes on beyond it.

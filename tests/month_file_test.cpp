@@ -137,6 +137,40 @@ TEST_F(MonthFileOnDisk, WritesTheFileBesideTheProgramAndNamesIt) {
   EXPECT_EQ(gv.g.substr(0, 3), "C:\\");
 }
 
+// An old month file in another letter case is replaced under its own name;
+// of case twins the one spelt as the program spells the name gets the text,
+// else the first in byte order, and every other twin stays as it was.
+TEST_F(MonthFileOnDisk, AnOldFileInAnotherCaseIsReplacedUnderItsName) {
+  struct row {
+    std::vector<std::string> before;
+    std::string written;
+  };
+  const std::vector<row> rows = {
+      {{"01_24.TXT"}, "01_24.TXT"},
+      {{"01_24.TXT", "01_24.txt"}, "01_24.txt"},
+      {{"01_24.txt", "01_24.Txt", "01_24.TXT"}, "01_24.txt"},
+      {{"01_24.Txt", "01_24.TXT", "01_24.tXT"}, "01_24.TXT"},
+  };
+  const std::string text = slurp(fs::path(OHNE_FIXTURES) / "01_24_n90.txt");
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.written);
+    for (const auto& e : fs::directory_iterator(dir_))
+      if (e.path().filename() != "tepa.exe") fs::remove(e.path());
+    for (const std::string& name : r.before) std::ofstream(dir_ / name) << "alt " << name;
+    ASSERT_TRUE(monats_datei(1, host_dos()));
+    EXPECT_EQ(gv.g.substr(gv.g.size() - 10), "\\01_24.txt");
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> expected = r.before;
+    expected.push_back("tepa.exe");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
+    for (const std::string& name : r.before)
+      EXPECT_EQ(slurp(dir_ / name), name == r.written ? text : "alt " + name) << name;
+  }
+}
+
 // The file system behind the DOS view as a model, for the faults a test
 // cannot easily bring about on the host. The program file is found nowhere,
 // so month files have bare names. A file's new text stands only once it is
