@@ -283,6 +283,24 @@ TEST_F(DosFiles, ThePrimitivesTellWhatHappened) {
 
   EXPECT_TRUE(h.sync_folder(cal.string() + "/"));
   EXPECT_EQ(h.largest_process_id(), 2147483647L);
+
+  // A folder the user may write in and pass through but not open for
+  // reading cannot be synced: nothing to report, the renames stand as the
+  // file system keeps them (root as nobody, in a folder nobody owns).
+  if (geteuid() == 0) {
+    ASSERT_EQ(chmod(tmp.path.c_str(), 0755), 0);
+    ASSERT_EQ(chown(cal.c_str(), nobody, nobody), 0);
+  }
+  ASSERT_EQ(chmod(cal.c_str(), 0333), 0);
+  EXPECT_EQ(in_child([&] {
+              if (geteuid() == 0 &&
+                  (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0))
+                return 2;
+              if (open(cal.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) >= 0) return 3;
+              return host_replace().sync_folder(cal.string() + "/") ? 0 : 4;
+            }),
+            0);
+  chmod(cal.c_str(), 0755);
 }
 
 // Why a file could not be replaced, as the host's errors tell it.

@@ -188,46 +188,55 @@ TEST(ProgramE2E, StandardOutputOnAFullDeviceStillWritesTheFiles) {
 // Each month's new text reaches the disk before it takes the old file's
 // place: opened under a temporary name, synced, then renamed over the old
 // file, in that order, twelve times; after the last rename the folder is
-// synced once, so that the new names stand after a power cut too. Read from
-// the system calls the run made.
+// synced once, so that the new names stand after a power cut too, also
+// when a file that cannot be saved (a folder in March's place) ends the
+// loop early. Read from the system calls the run made.
 TEST(ProgramE2E, EachNewTextIsSyncedBeforeItTakesTheOldPlace) {
-  program_dir p;
-  for (int m = 1; m <= 12; m++) std::ofstream(p.dir.path / month_file_name(m, "24")) << "alt";
-  const fs::path trace = p.dir.path / "trace";
-  run_options opt;
-  opt.program = p.exe;
-  opt.cwd = p.dir.path;
-  opt.input = "90\r2024\r\x1b";
-  // A leak check cannot run under a tracer, so a sanitizer build's is off.
-  opt.wrapper = {"env",
-                 "ASAN_OPTIONS=detect_leaks=0",
-                 "strace",
-                 "-f",
-                 "-qq",
-                 "-e",
-                 "trace=openat,fdatasync,fsync,rename,renameat,renameat2",
-                 "-o",
-                 trace.string(),
-                 "--"};
-  ASSERT_TRUE(ended_normally(run_program(opt)));
-  std::istringstream lines(slurp(trace));
-  std::string steps;
-  static const std::regex made(
-      R"(openat\(.*/\.neu-[0-9]+-[0-9]+", .*O_CREAT.*O_EXCL.*\) = [0-9]+)");
-  for (std::string line; std::getline(lines, line);) {
-    if (std::regex_search(line, made)) steps += 'o';
-    if (line.find("fdatasync(") != std::string::npos)
-      steps += 's';
-    else if (line.find("fsync(") != std::string::npos)
-      steps += 'd';
-    if (line.find("rename") != std::string::npos && line.find(".neu-") != std::string::npos)
-      steps += 'r';
+  for (const bool march_in_the_way : {false, true}) {
+    SCOPED_TRACE(march_in_the_way ? "March a folder" : "all twelve");
+    program_dir p;
+    for (int m = 1; m <= 12; m++) std::ofstream(p.dir.path / month_file_name(m, "24")) << "alt";
+    if (march_in_the_way) {
+      fs::remove(p.dir.path / month_file_name(3, "24"));
+      fs::create_directory(p.dir.path / month_file_name(3, "24"));
+    }
+    temp_dir traces;
+    const fs::path trace = traces.path / "trace";
+    run_options opt;
+    opt.program = p.exe;
+    opt.cwd = p.dir.path;
+    opt.input = "90\r2024\r\x1b";
+    // A leak check cannot run under a tracer, so a sanitizer build's is off.
+    opt.wrapper = {"env",
+                   "ASAN_OPTIONS=detect_leaks=0",
+                   "strace",
+                   "-f",
+                   "-qq",
+                   "-e",
+                   "trace=openat,fdatasync,fsync,rename,renameat,renameat2",
+                   "-o",
+                   trace.string(),
+                   "--"};
+    ASSERT_TRUE(ended_normally(run_program(opt), march_in_the_way ? 1 : 0));
+    std::istringstream lines(slurp(trace));
+    std::string steps;
+    static const std::regex made(
+        R"(openat\(.*/\.neu-[0-9]+-[0-9]+", .*O_CREAT.*O_EXCL.*\) = [0-9]+)");
+    for (std::string line; std::getline(lines, line);) {
+      if (std::regex_search(line, made)) steps += 'o';
+      if (line.find("fdatasync(") != std::string::npos)
+        steps += 's';
+      else if (line.find("fsync(") != std::string::npos)
+        steps += 'd';
+      if (line.find("rename") != std::string::npos && line.find(".neu-") != std::string::npos)
+        steps += 'r';
+    }
+    std::string expected;
+    for (int m = 1; m <= (march_in_the_way ? 2 : 12); m++) expected += "osr";
+    expected += 'd';
+    EXPECT_EQ(steps, expected) << slurp(trace);
+    EXPECT_EQ(slurp(p.dir.path / "01_24.txt"), slurp(fs::path(OHNE_FIXTURES) / "01_24_n90.txt"));
   }
-  std::string expected;
-  for (int m = 1; m <= 12; m++) expected += "osr";
-  expected += 'd';
-  EXPECT_EQ(steps, expected) << slurp(trace);
-  EXPECT_EQ(slurp(p.dir.path / "01_24.txt"), slurp(fs::path(OHNE_FIXTURES) / "01_24_n90.txt"));
 }
 
 // A run killed while it wrote (kill -9, a power cut) left its temporary file:

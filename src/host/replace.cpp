@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstring>
+#include <type_traits>
 
 namespace {
 
@@ -84,12 +84,13 @@ bool note_folder(std::vector<std::string>& folders, const std::string& folder) {
 }
 
 // Reads the decimal number that fills `digits` whole into `value`: digits
-// only, without sign, blanks or a leading zero (only "0" itself), and
-// within the range of T. False for anything else.
+// only (from_chars takes no sign or blank for an unsigned type), without a
+// leading zero ("0" itself aside), and within the range of T. False for
+// anything else.
 template <typename T>
 bool whole_number(std::string_view digits, T& value) {
+  static_assert(std::is_unsigned_v<T>);
   if (digits.empty() || (digits[0] == '0' && digits.size() > 1)) return false;
-  if (digits[0] < '0' || digits[0] > '9') return false;  // from_chars takes a '-'
   const char* end = digits.data() + digits.size();
   const auto [at, error] = std::from_chars(digits.data(), end, value);
   return error == std::errc() && at == end;
@@ -104,11 +105,12 @@ long process_of_temporary(replace_host& h, std::string_view name) {
   name.remove_prefix(prefix.size());
   const std::size_t dash = name.find('-');
   if (dash == std::string_view::npos) return 0;
-  long pid = 0;
+  unsigned long pid = 0;
   unsigned counter = 0;
   if (!whole_number(name.substr(0, dash), pid) || !whole_number(name.substr(dash + 1), counter))
     return 0;
-  return pid > 0 && pid <= h.largest_process_id() ? pid : 0;
+  const long largest = h.largest_process_id();
+  return pid > 0 && pid <= static_cast<unsigned long>(largest) ? static_cast<long>(pid) : 0;
 }
 
 }  // namespace
