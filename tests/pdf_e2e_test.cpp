@@ -108,6 +108,8 @@ double baseline_from_top(int k) { return top_margin + 12.474 + line_pitch * k; }
 std::map<std::pair<int, int>, std::string> printed(const fs::path& pdf, const geometry& g) {
   std::map<std::pair<int, int>, std::string> lines;
   for (const word& w : words_of(pdf)) {
+    // The page's label in the bottom margin (pdf_print_test reads it).
+    if (w.y0 > g.height - top_margin) continue;
     const int k = static_cast<int>(std::lround((w.y1 - baseline_from_top(0) - 3.04) / line_pitch));
     EXPECT_GE(k, 0) << w.text;
     EXPECT_LT(k, g.per_page) << w.text;
@@ -198,7 +200,7 @@ TEST_F(PdfE2E, TheTwelveFilesOf2024BecomeTwoA4PagesEach) {
     SCOPED_TRACE(pdf.filename().string());
     EXPECT_EQ(info(pdf, "Pages"), "2");
     EXPECT_EQ(info(pdf, "Page size"), "595.28 x 841.89 pts (A4)");
-    EXPECT_EQ(info(pdf, "PDF version"), "1.4");
+    EXPECT_EQ(info(pdf, "PDF version"), "1.7");
     EXPECT_EQ(info(pdf, "Title"),
               std::string("KALENDER FUER DAS JAHR 2024 UND DEN MONAT ") + months[m - 1]);
     EXPECT_EQ(info(pdf, "CreationDate"), "");
@@ -318,7 +320,7 @@ TEST_F(PdfE2E, AnEmptyFileGivesOneEmptyPage) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "01_25.pdf: 1 Seite\n");
   EXPECT_EQ(info(dir / "01_25.pdf", "Pages"), "1");
-  EXPECT_TRUE(words_of(dir / "01_25.pdf").empty());
+  EXPECT_TRUE(printed(dir / "01_25.pdf", upright).empty());
   EXPECT_TRUE(qpdf_accepts(dir / "01_25.pdf"));
 }
 

@@ -300,7 +300,8 @@ TEST(PdfSyntax, NumbersInPointsAndEscapedStrings) {
 int pages_of(std::size_t count, bool landscape) {
   std::string pdf;
   const std::vector<std::string> lines(count, "x");
-  const int pages = write_pdf(set_lines(lines, a4(landscape)), a4(landscape), "T", pdf);
+  const int pages =
+      write_pdf({{set_lines(lines, a4(landscape)), ""}}, a4(landscape), "T", true, pdf);
   int counted = 0;
   for (std::size_t p = pdf.find("/Type /Page "); p != std::string::npos;
        p = pdf.find("/Type /Page ", p + 1))
@@ -322,7 +323,7 @@ TEST(PdfWriter, PagesBreakAfterTheirLastLine) {
 TEST(PdfWriter, TitleIsPlainOrUtf16) {
   const auto pdf = [&](std::string_view title) {
     std::string out;
-    EXPECT_EQ(write_pdf({}, a4(false), title, out), 1);
+    EXPECT_EQ(write_pdf({pdf_part{}}, a4(false), title, true, out), 1);
     return out;
   };
   EXPECT_NE(pdf("KALENDER (2024)").find("/Title (KALENDER \\(2024\\))"), std::string::npos);

@@ -7,7 +7,9 @@
 #include <map>
 #include <new>
 
+#include "pdf/md5.h"
 #include "pdf/page_content.h"
+#include "pdf/page_marks.h"
 #include "pdf/pdf_syntax.h"
 
 namespace {
@@ -65,6 +67,19 @@ struct deflater {
   }
 };
 
+// Object `number`: a stream of `data`, compressed by zlib when `deflated`.
+void append_stream(pdf_objects& objects, int number, const std::string& data, bool deflated) {
+  std::string& out = objects.out;
+  objects.begin(number);
+  out += "<< /Length ";
+  append_number(out, static_cast<long long>(data.size()));
+  if (deflated) out += " /Filter /FlateDecode";
+  out += " >>\nstream\n";
+  out += data;
+  out += "\nendstream\n";
+  objects.end();
+}
+
 // The cross-reference table and the trailer, ending the file: each entry is
 // 20 bytes, its offset in ten digits.
 void append_xref_and_trailer(pdf_objects& objects) {
@@ -81,12 +96,21 @@ void append_xref_and_trailer(pdf_objects& objects) {
     out += digits;
     out += " 00000 n \n";
   }
+  const std::size_t trailer = out.size();
   out += "trailer\n<< /Size ";
   append_number(out, count);
   out += " /Root ";
   objects.reference(catalog);
   out += " /Info ";
   objects.reference(info);
+  // The document's ID, both of its halves the digest of the file up to
+  // here: the same content gives the same ID, and so the same bytes.
+  static const char hex[] = "0123456789ABCDEF";
+  std::string id = "<";
+  for (const unsigned char byte : md5(std::string_view(out).substr(0, trailer)))
+    (id += hex[byte >> 4]) += hex[byte & 0xF];
+  id += '>';
+  out += " /ID [" + id + ' ' + id + "]";
   out += " >>\nstartxref\n";
   append_number(out, static_cast<long long>(xref));
   out += "\n%%EOF\n";
@@ -94,21 +118,25 @@ void append_xref_and_trailer(pdf_objects& objects) {
 
 }  // namespace
 
-int write_pdf(const std::vector<printed_line>& lines, const page_geometry& m,
-              std::string_view title, std::string& out) {
+int write_pdf(const std::vector<pdf_part>& parts, const page_geometry& m, std::string_view title,
+              bool marks, std::string& out) {
   const auto per_page = static_cast<std::size_t>(lines_per_page(m));
-  const std::size_t pages = lines.empty() ? 1 : (lines.size() + per_page - 1) / per_page;
 
   out.clear();
   pdf_objects objects{out, {}};
   // The second line's bytes above 127 mark the file as binary for programs
-  // that guess.
-  out += "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
+  // that guess. Version 1.7 for the viewer preferences of the catalog.
+  out += "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
 
+  // A reader's print dialog is to print the pages at their own size, one-
+  // sided, on paper of that size: scaled to fit or printed on both sides,
+  // the sheets of a month no longer fit together.
   objects.begin(catalog);
   out += "<< /Type /Catalog /Pages ";
   objects.reference(page_tree);
-  out += " >>\n";
+  out +=
+      " /ViewerPreferences << /PrintScaling /None /Duplex /Simplex /PickTrayByPDFSize true >>"
+      " /Lang (de-DE) >>\n";
   objects.end();
 
   objects.begin(font);
@@ -123,36 +151,46 @@ int write_pdf(const std::vector<printed_line>& lines, const page_geometry& m,
 
   // Pages that show the same text share one content stream: a long
   // separator line fills page after page with the same dashes. Each stream
-  // written is kept here by its text, with its object number.
+  // written is kept here by its text, with its object number. With `marks`
+  // each page has a stream of its own after it, for its marks and label.
   std::map<std::string, int> streams;
   deflater zlib;
-  std::vector<int> page_numbers(pages);
+  std::vector<int> page_numbers;
   int next = first_page;
-  for (std::size_t p = 0; p < pages; p++) {
-    const std::size_t from = p * per_page, to = std::min(lines.size(), from + per_page);
-    page_numbers[p] = next++;
-    const auto [stream, is_new] = streams.try_emplace(page_content(lines, from, to, m), 0);
-    if (is_new) stream->second = next++;
+  for (const pdf_part& part : parts) {
+    const std::size_t lines = part.lines.size();
+    const std::size_t pages = lines == 0 ? 1 : (lines + per_page - 1) / per_page;
+    for (std::size_t p = 0; p < pages; p++) {
+      const std::size_t from = p * per_page, to = std::min(lines, from + per_page);
+      const int page = next++;
+      page_numbers.push_back(page);
+      const auto [stream, is_new] = streams.try_emplace(page_content(part.lines, from, to, m), 0);
+      if (is_new) stream->second = next++;
+      const int own = marks ? next++ : 0;
 
-    objects.begin(page_numbers[p]);
-    out += "<< /Type /Page /Parent ";
-    objects.reference(page_tree);
-    out += " /Contents ";
-    objects.reference(stream->second);
-    out += " >>\n";
-    objects.end();
-
-    if (is_new) {
-      const std::string packed = zlib.deflated(stream->first);
-      objects.begin(stream->second);
-      out += "<< /Length ";
-      append_number(out, static_cast<long long>(packed.size()));
-      out += " /Filter /FlateDecode >>\nstream\n";
-      out += packed;
-      out += "\nendstream\n";
+      objects.begin(page);
+      out += "<< /Type /Page /Parent ";
+      objects.reference(page_tree);
+      out += " /Contents ";
+      if (marks) out += '[';
+      objects.reference(stream->second);
+      if (marks) {
+        out += ' ';
+        objects.reference(own);
+        out += ']';
+      }
+      out += " >>\n";
       objects.end();
+
+      if (is_new) append_stream(objects, stream->second, zlib.deflated(stream->first), true);
+      if (marks) {
+        const std::string label =
+            page_label(part.month_year, static_cast<int>(p + 1), static_cast<int>(pages));
+        append_stream(objects, own, page_marks(m, p > 0, p + 1 < pages, label), false);
+      }
     }
   }
+  const std::size_t pages = page_numbers.size();
 
   // The page tree last, when the pages are known; the page size and the
   // font are the same for every page and stand here once.

@@ -6,6 +6,8 @@
 #include "host/replace.h"
 #include "pdf/layout.h"
 #include "pdf/month_names.h"
+#include "pdf/options.h"
+#include "pdf/page_marks.h"
 #include "pdf/pdf_writer.h"
 #include "pdf/winansi.h"
 
@@ -53,24 +55,24 @@ const char* reason(read_result r) {
   }
 }
 
-// Makes the file at `path` a PDF beside it in the pages of `m`, and prints
-// its line ("01_24.pdf: 2 Seiten"). Returns whether the PDF is in place;
-// when not, a message naming the file and the reason is printed, and an
-// older PDF of that name is as it was.
-bool convert(const std::string& path, const page_geometry& m) {
-  const std::string target = pdf_path(path, path_separators());
-  if (target.empty()) {
-    print_message(path + ": ist schon ein PDF");
-    return false;
-  }
+// Reads the file at `path` as lines of WinAnsiEncoding into `lines`.
+// Returns whether the file could be used; when not, a message naming the
+// file and the reason is printed.
+bool read_text(const std::string& path, std::vector<std::string>& lines) {
   std::string contents;
   if (const read_result r = read_file(path, contents); r != read_result::ok) {
     print_message(path + ": " + reason(r));
     return false;
   }
-  const std::vector<std::string> lines = winansi_lines(contents);
-  std::string pdf;
-  const int pages = write_pdf(set_lines(lines, m), m, title_of(lines, path), pdf);
+  lines = winansi_lines(contents);
+  return true;
+}
+
+// Puts `pdf`, a file of `pages` pages, at `target` through the replacement
+// and prints its line ("01_24.pdf: 2 Seiten"). Returns whether it is in
+// place; when not, a message naming the file is printed, and an older file
+// of that name is as it was.
+bool save_pdf(const std::string& target, const std::string& pdf, int pages) {
   if (!replace_whole(host_replace(), target, pdf)) {
     print_message(target + ": läßt sich nicht speichern (eine ältere Datei bleibt, wie sie war)");
     return false;
@@ -79,24 +81,69 @@ bool convert(const std::string& path, const page_geometry& m) {
   return true;
 }
 
+// Makes the file at `path` a PDF beside it in the pages of `m`, with cut
+// marks and labels when `marks`, and prints its line. Returns whether the
+// PDF is in place; when not, a message naming the file and the reason is
+// printed, and an older PDF of that name is as it was.
+bool convert(const std::string& path, const page_geometry& m, bool marks) {
+  const std::string target = pdf_path(path, path_separators());
+  if (target.empty()) {
+    print_message(path + ": ist schon ein PDF");
+    return false;
+  }
+  std::vector<std::string> lines;
+  if (!read_text(path, lines)) return false;
+  std::string pdf;
+  const int pages = write_pdf({{set_lines(lines, m), month_and_year(lines)}}, m,
+                              title_of(lines, path), marks, pdf);
+  return save_pdf(target, pdf, pages);
+}
+
+// Makes the month files of `year` one PDF, each month from a new page on,
+// as convert makes each of them. The PDF is written only when every one of
+// them could be read (the others are named by their messages); an older
+// PDF of that name stays as it was otherwise.
+bool convert_year(const year_files& year, const page_geometry& m, bool marks) {
+  std::vector<std::vector<std::string>> texts(year.months.size());
+  bool all_read = true;
+  for (std::size_t k = 0; k < texts.size(); k++)
+    all_read = read_text(year.months[k], texts[k]) && all_read;
+  if (!all_read) {
+    print_message(year.pdf + ": nicht geschrieben, weil eine Monatsdatei fehlt");
+    return false;
+  }
+  std::vector<pdf_part> parts;
+  for (const std::vector<std::string>& lines : texts)
+    parts.push_back({set_lines(lines, m), month_and_year(lines)});
+  // "Kalender 2024" by the year of its first month's title, else the PDF's
+  // own name ("Kalender_24").
+  const std::string& first = parts.front().month_year;
+  std::string title = first.empty() ? year.pdf.substr(year.pdf.size() - 15, 11)
+                                    : "Kalender " + first.substr(first.rfind(' ') + 1);
+  std::string pdf;
+  const int pages = write_pdf(parts, m, title, marks, pdf);
+  return save_pdf(year.pdf, pdf, pages);
+}
+
 }  // namespace
 
 int tepa_pdf(const std::vector<std::string>& args) {
-  bool landscape = false;
-  bool options = true;
-  std::vector<std::string> files;
-  for (const std::string& arg : args) {
-    if (options && arg == "--") {
-      options = false;
-    } else if (options && arg == "--quer") {
-      landscape = true;
-    } else if (options && arg.size() > 1 && arg[0] == '-') {
-      print_message("Unbekannte Angabe " + arg + ". Aufruf: tepa-pdf [--quer] [DATEI...]");
+  pdf_options options;
+  std::string unknown;
+  switch (read_options(args, "", options, unknown)) {
+    case options_answer::help:
+      for (const std::string& line : help_text()) print_line(line);
+      return 0;
+    case options_answer::version:
+      print_line(version_text());
+      return 0;
+    case options_answer::unknown:
+      print_message("Unbekannte Angabe " + unknown + ". " + usage_line());
       return 1;
-    } else {
-      files.push_back(arg);
-    }
+    case options_answer::run:
+      break;
   }
+  std::vector<std::string>& files = options.files;
   if (files.empty()) {
     files = month_files(names_in_folder());
     if (files.empty()) {
@@ -104,8 +151,19 @@ int tepa_pdf(const std::vector<std::string>& args) {
       return 1;
     }
   }
-  const page_geometry m = a4(landscape);
+  const page_geometry m = a4(options.landscape);
+  const bool marks = !options.plain;
   bool all_done = true;
-  for (const std::string& file : files) all_done = convert(file, m) && all_done;
+  if (options.year) {
+    std::vector<std::string> others;
+    const std::vector<year_files> years = years_of(files, path_separators(), others);
+    for (const std::string& other : others) {
+      print_message(other + ": ist keine Monatsdatei (MM_JJ.txt) und gehört zu keinem Jahr");
+      all_done = false;
+    }
+    for (const year_files& year : years) all_done = convert_year(year, m, marks) && all_done;
+    return all_done ? 0 : 1;
+  }
+  for (const std::string& file : files) all_done = convert(file, m, marks) && all_done;
   return all_done ? 0 : 1;
 }
