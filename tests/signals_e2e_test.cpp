@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -140,7 +141,7 @@ TEST_P(SignalsE2EFatal, EndsBySignalWithTerminalGivenBack) {
   const screen_pos cursor = s.cursor();
   const std::size_t mark = s.output().size();
   ASSERT_TRUE(s.send_signal(sig));
-  ASSERT_TRUE(with_screen(s.wait_exit(3000), s, "program did not end"));
+  ASSERT_TRUE(with_screen(s.wait_exit(), s, "program did not end"));
   ASSERT_TRUE(WIFSIGNALED(s.wait_status())) << "wait status " << s.wait_status();
   EXPECT_EQ(WTERMSIG(s.wait_status()), sig);
   EXPECT_TRUE(modes_restored(s));
@@ -194,7 +195,7 @@ TEST(SignalsE2E, FileSizeLimitFailsTheWriteAndTheProgramGoesOn) {
                           s, "no message of the failed write"));
   EXPECT_TRUE(files_beside(s).empty());
   s.type("\x1b");
-  ASSERT_TRUE(with_screen(s.wait_exit(3000), s, "program did not end on ESC"));
+  ASSERT_TRUE(with_screen(s.wait_exit(), s, "program did not end on ESC"));
   EXPECT_TRUE(WIFEXITED(s.wait_status())) << "wait status " << s.wait_status();
   EXPECT_TRUE(modes_restored(s));
   EXPECT_TRUE(files_beside(s).empty());
@@ -219,7 +220,9 @@ TEST(SignalsE2E, ClosedOutputPipeDoesNotEndTheProgram) {
 
 // Ctrl-Z from the keyboard stops the program with the terminal given back;
 // SIGCONT brings raw mode and the whole screen back, and the dialogue goes
-// on to the end.
+// on to the end. A second Ctrl-Z does the same again: the stop does not
+// leave Ctrl-Z to the system, which would stop the program with the
+// terminal still raw.
 TEST(SignalsE2E, CtrlZStopsAndContinueRedraws) {
   pty_options opt;
   opt.job_control = true;
@@ -231,28 +234,33 @@ TEST(SignalsE2E, CtrlZStopsAndContinueRedraws) {
   EXPECT_EQ(tcgetpgrp(s.master), s.pid);
   EXPECT_TRUE(raw_mode(s.modes_now())) << describe(s.modes_now());
 
-  const std::size_t mark = s.output().size();
-  s.type("\x1a");
-  ASSERT_TRUE(with_screen(s.wait_stopped(3000), s, "program did not stop on Ctrl-Z"));
-  ASSERT_TRUE(WIFSTOPPED(s.stop_status()));
-  EXPECT_EQ(WSTOPSIG(s.stop_status()), SIGTSTP);
-  EXPECT_TRUE(modes_restored(s));
-  EXPECT_FALSE(raw_mode(s.modes_now())) << describe(s.modes_now());
-  EXPECT_TRUE(terminal_given_back(s, mark));
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE("Ctrl-Z number " + std::to_string(round));
+    const std::size_t mark = s.output().size();
+    s.type("\x1a");
+    ASSERT_TRUE(with_screen(s.wait_stopped(), s, "program did not stop on Ctrl-Z"));
+    ASSERT_TRUE(WIFSTOPPED(s.stop_status()));
+    EXPECT_EQ(WSTOPSIG(s.stop_status()), SIGTSTP);
+    s.drain();
+    EXPECT_TRUE(modes_restored(s));
+    EXPECT_FALSE(raw_mode(s.modes_now())) << describe(s.modes_now());
+    EXPECT_TRUE(terminal_given_back(s, mark));
 
-  // Whatever shows after the continue, the program drew it then.
-  s.clear_screen();
-  ASSERT_TRUE(s.send_signal(SIGCONT));
-  ASSERT_TRUE(with_screen(s.wait_for([&] {
-    return line(s, 2) == heading && s.text(21).starts_with(separator_prompt) &&
-           s.cursor() == screen_pos{21, 68};
-  }),
-                          s, "screen not redrawn after SIGCONT"));
-  EXPECT_FALSE(s.stopped());
-  EXPECT_TRUE(raw_mode(s.modes_now())) << describe(s.modes_now());
-  EXPECT_EQ(line(s, 18),
-            "Die \xC3\xBC"
-            "bliche Standard-L\xC3\xA4nge sind f\xC3\xBCr A4-L\xC3\xA4ngsformat 90 Striche.");
+    // Whatever shows after the continue, the program drew it then.
+    s.clear_screen();
+    ASSERT_TRUE(s.send_signal(SIGCONT));
+    ASSERT_TRUE(with_screen(s.wait_for([&] {
+      return line(s, 2) == heading && s.text(21).starts_with(separator_prompt) &&
+             s.cursor() == screen_pos{21, 68};
+    }),
+                            s, "screen not redrawn after SIGCONT"));
+    ASSERT_TRUE(s.wait_key_wait());
+    EXPECT_FALSE(s.stopped());
+    EXPECT_TRUE(raw_mode(s.modes_now())) << describe(s.modes_now());
+    EXPECT_EQ(line(s, 18),
+              "Die \xC3\xBC"
+              "bliche Standard-L\xC3\xA4nge sind f\xC3\xBCr A4-L\xC3\xA4ngsformat 90 Striche.");
+  }
 
   s.type("90");
   ASSERT_TRUE(with_screen(s.wait_text(21, 68, "90"), s, "separator echo"));
@@ -260,9 +268,38 @@ TEST(SignalsE2E, CtrlZStopsAndContinueRedraws) {
   ASSERT_TRUE(at_esc_prompt(s, "2024"));
   EXPECT_TRUE(twelve_whole_files(s));
   s.type("\x1b");
-  ASSERT_TRUE(with_screen(s.wait_exit(3000), s, "program did not end on ESC"));
+  ASSERT_TRUE(with_screen(s.wait_exit(), s, "program did not end on ESC"));
   EXPECT_TRUE(WIFEXITED(s.wait_status())) << "wait status " << s.wait_status();
   EXPECT_TRUE(modes_restored(s));
+}
+
+// Stopped by SIGSTOP, which no program can catch, the terminal stays raw;
+// whether someone then resets its modes (`stty sane`) or not, the continue
+// takes raw mode again and redraws the whole screen, and at the end the
+// modes the program found at its start come back, never the raw ones.
+TEST(SignalsE2E, StoppedFromOutsideTakesTheTerminalAgainOnContinue) {
+  for (const bool reset : {false, true}) {
+    SCOPED_TRACE(reset ? "modes reset while stopped" : "modes left raw while stopped");
+    pty_session s;
+    const expected_screens e = screens_for(s, "");
+    ASSERT_TRUE(at_separator_prompt(s));
+    ASSERT_TRUE(s.send_signal(SIGSTOP));
+    ASSERT_TRUE(with_screen(s.wait_stopped(), s, "program did not stop"));
+    EXPECT_TRUE(raw_mode(s.modes_now())) << describe(s.modes_now());
+    if (reset) {
+      const termios sane = s.modes_before();
+      ASSERT_EQ(tcsetattr(s.slave, TCSANOW, &sane), 0);
+    }
+    s.clear_screen();
+    ASSERT_TRUE(s.send_signal(SIGCONT));
+    ASSERT_TRUE(shows_model(s, e.at(0)));
+    ASSERT_TRUE(s.wait_key_wait());
+    EXPECT_TRUE(raw_mode(s.modes_now())) << describe(s.modes_now());
+    s.type("\x1b");
+    ASSERT_TRUE(with_screen(s.wait_exit(), s, "program did not end on ESC"));
+    EXPECT_TRUE(WIFEXITED(s.wait_status())) << "wait status " << s.wait_status();
+    EXPECT_TRUE(modes_restored(s));
+  }
 }
 
 // Without a job-control parent the program's process group is orphaned and
@@ -273,14 +310,13 @@ TEST(SignalsE2E, CtrlZInOrphanedGroupKeepsRunning) {
   ASSERT_TRUE(at_separator_prompt(s));
   s.clear_screen();
   s.type("\x1a");
-  ASSERT_TRUE(with_screen(s.wait_text(2, 1, heading, 3000), s, "screen not redrawn after Ctrl-Z"));
-  s.pump_for(100);
-  EXPECT_TRUE(s.running());
+  ASSERT_TRUE(with_screen(s.wait_text(2, 1, heading), s, "screen not redrawn after Ctrl-Z"));
+  ASSERT_TRUE(with_screen(s.wait_key_wait(), s, "the program does not wait for a key"));
   EXPECT_FALSE(s.stopped());
   EXPECT_TRUE(raw_mode(s.modes_now())) << describe(s.modes_now());
   ASSERT_TRUE(at_year_prompt(s, "90"));
   s.type("\x1b");
-  EXPECT_TRUE(s.wait_exit(3000));
+  EXPECT_TRUE(s.wait_exit());
 }
 
 // A fatal signal that comes while the program is already on its way out,
@@ -294,12 +330,14 @@ TEST(SignalsE2E, SignalDuringTheGiveBackStillEndsByIt) {
   ASSERT_TRUE(at_esc_prompt(s, "2024"));
   ASSERT_EQ(tcflow(s.slave, TCOOFF), 0);
   s.type("\x1b");
-  s.pump_for(300);
-  ASSERT_TRUE(s.running()) << "the last screen was not held";
+  ASSERT_TRUE(
+      with_screen(s.wait_for([&] { return s.running() && process_of(s.pid).syscall == SYS_write; }),
+                  s, "the last screen was not held"));
   ASSERT_TRUE(s.send_signal(SIGTERM));
-  s.pump_for(100);
+  // Taken by the program's handler before its output goes on.
+  ASSERT_TRUE(s.wait_for([&] { return !signal_pending(s.pid, SIGTERM); }));
   ASSERT_EQ(tcflow(s.slave, TCOON), 0);
-  ASSERT_TRUE(with_screen(s.wait_exit(3000), s, "program did not end"));
+  ASSERT_TRUE(with_screen(s.wait_exit(), s, "program did not end"));
   ASSERT_TRUE(WIFSIGNALED(s.wait_status())) << "wait status " << s.wait_status();
   EXPECT_EQ(WTERMSIG(s.wait_status()), SIGTERM);
   EXPECT_TRUE(modes_restored(s));
@@ -328,35 +366,26 @@ TEST(SignalsE2E, ResizeRedrawsTheViewForTheNewSize) {
   EXPECT_TRUE(s.running());
 }
 
-// The first child of a process, or -1.
-pid_t first_child(pid_t parent) {
-  std::ifstream in("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) +
-                   "/children");
-  pid_t child = -1;
-  return in >> child ? child : -1;
+// An interactive bash on the terminal, with job control.
+const char* const interactive_shell = "PS1='$ ' exec bash --norc --noprofile -i";
+
+// Waits for the shell's first prompt.
+::testing::AssertionResult shell_prompts(pty_session& s) {
+  return with_screen(s.wait_for([&] { return s.output().find("$ ") != std::string::npos; }), s,
+                     "no prompt");
 }
 
-// How a process stands, from /proc: 'R', 'S', 'T' (stopped), 'Z' (ended, not
-// yet reaped) and so on, with its wait status once it has ended; 0 when it
-// is gone (reaped).
-struct process_state {
-  char state = 0;
-  int wait_status = 0;
-};
-
-process_state state_of(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  if (!std::getline(in, line)) return {};
-  // The fields after the command name, which is in parentheses: the state
-  // first, the wait status 50 fields later.
-  std::istringstream rest(line.substr(line.rfind(')') + 2));
-  std::vector<std::string> fields{std::istream_iterator<std::string>(rest),
-                                  std::istream_iterator<std::string>()};
-  process_state st;
-  st.state = fields.empty() ? 0 : fields[0][0];
-  if (fields.size() > 49) st.wait_status = std::stoi(fields[49]);
-  return st;
+// Types a command line into the shell and waits until the shell prompts
+// again after it.
+::testing::AssertionResult shell_does(pty_session& s, const std::string& command) {
+  const std::size_t mark = s.output().size();
+  s.type(command + "\r");
+  const bool ok = s.wait_for([&] {
+    const std::size_t echo = s.output().find(command, mark);
+    return echo != std::string::npos &&
+           s.output().find("$ ", echo + command.size()) != std::string::npos;
+  });
+  return with_screen(ok, s, "no prompt after " + command);
 }
 
 // A job-control shell's ways with a program it has stopped with Ctrl-Z:
@@ -369,60 +398,65 @@ process_state state_of(pid_t pid) {
 TEST(SignalsE2E, JobControlShellAfterCtrlZ) {
   const struct {
     const char* name;
-    const char* commands;  // typed one after the other, each with Enter
-    bool killed;           // the commands end the program by SIGTERM
+    std::vector<std::string> commands;  // typed one after the other, each with Enter
+    bool killed;                        // the last one ends the program by SIGTERM
   } cases[] = {
-      {"kill", "kill %1", true},
-      {"bg then kill", "bg|kill %1", true},
-      {"fg", "fg", false},
+      {"kill", {"kill %1"}, true},
+      {"bg then kill", {"bg", "kill %1"}, true},
+      {"fg", {"fg"}, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     pty_options opt;
-    opt.shell_command = "PS1='$ ' exec bash --norc --noprofile -i";
+    opt.shell_command = interactive_shell;
     pty_session s(opt);
     ASSERT_TRUE(s.start());
-    ASSERT_TRUE(with_screen(s.wait_for([&] { return screen_has(s, "$ "); }), s, "no prompt"));
+    ASSERT_TRUE(shell_prompts(s));
     const expected_screens e = screens_for(s, "");
     s.type("./tepa.exe\r");
     ASSERT_TRUE(shows_model(s, e.at(0)));
-    const pid_t program = first_child(s.pid);
-    ASSERT_GT(program, 0) << "the shell has no child";
+    ASSERT_TRUE(s.wait_key_wait());
+    const pid_t program = s.program();
+    ASSERT_GT(program, 0) << "the shell runs no tepa.exe";
     s.type("\x1a");
-    ASSERT_TRUE(with_screen(s.wait_for([&] { return screen_has(s, "Stopped"); }), s,
-                            "not stopped by Ctrl-Z"));
+    ASSERT_TRUE(with_screen(
+        s.wait_for([&] { return screen_has(s, "Stopped") && process_of(program).state == 'T'; }), s,
+        "not stopped by Ctrl-Z"));
 
     // Blanked first: after `fg` whatever shows of the dialogue, the program
     // drew it then.
     s.clear_screen();
-    std::string commands = c.commands;
-    for (std::size_t from = 0; from <= commands.size();) {
-      const std::size_t bar = std::min(commands.find('|', from), commands.size());
-      s.type(commands.substr(from, bar - from) + "\r");
-      s.pump_for(300);
-      from = bar + 1;
+    for (std::size_t k = 0; k + 1 < c.commands.size(); ++k) {
+      ASSERT_TRUE(shell_does(s, c.commands[k]));
+      // Continued in the background: it waits there, the terminal untouched.
+      ASSERT_TRUE(with_screen(s.wait_background_look(), s, "not waiting in the background"));
     }
+    s.type(c.commands.back() + "\r");
     if (c.killed) {
       // Ended, not yet reaped: its wait status. Reaped: the shell tells how.
-      process_state st = state_of(program);
-      for (int waited = 0; st.state != 0 && st.state != 'Z' && waited < 5000; waited += 20) {
-        s.pump_for(20);
-        st = state_of(program);
-      }
+      process_info st;
+      ASSERT_TRUE(with_screen(s.wait_for([&] {
+        st = process_of(program);
+        return st.state == 0 || st.state == 'Z';
+      }),
+                              s, "the program did not end"));
       if (st.state == 'Z') {
         EXPECT_TRUE(WIFSIGNALED(st.wait_status)) << "wait status " << st.wait_status;
         EXPECT_EQ(WTERMSIG(st.wait_status), SIGTERM);
       }
-      ASSERT_TRUE(with_screen(st.state == 0 || st.state == 'Z', s, "the program did not end"));
       // Until the shell has reaped the job, its table still holds it as
       // stopped, and it would answer `exit` with "There are stopped jobs".
-      // A new prompt line gives it a moment to look at its children.
-      for (int waited = 0; st.state != 0 && waited < 5000; waited += 20) {
-        if (waited % 500 == 0) s.type("\r");
-        s.pump_for(20);
-        st = state_of(program);
-      }
-      ASSERT_TRUE(with_screen(st.state == 0, s, "the shell did not reap the program"));
+      // A new prompt line now and then gives it a moment to look at its
+      // children.
+      auto prodded = std::chrono::steady_clock::now();
+      ASSERT_TRUE(with_screen(s.wait_for([&] {
+        if (std::chrono::steady_clock::now() - prodded > std::chrono::milliseconds(500)) {
+          s.type("\r");
+          prodded = std::chrono::steady_clock::now();
+        }
+        return process_of(program).state == 0;
+      }),
+                              s, "the shell did not reap the program"));
       s.type("\r");
       EXPECT_TRUE(with_screen(s.wait_for([&] { return screen_has(s, "Terminated"); }), s,
                               "the shell did not tell the end"));
@@ -434,8 +468,122 @@ TEST(SignalsE2E, JobControlShellAfterCtrlZ) {
                               "no prompt after the program"));
     }
     s.type("exit\r");
-    EXPECT_TRUE(s.wait_exit(3000));
+    EXPECT_TRUE(s.wait_exit());
   }
+}
+
+// Started in the background with its keys from a pipe: it reads them and
+// runs to its end there, writing every month file, without a byte to the
+// terminal or a change of its modes (with `stty tostop` either would stop
+// it: "Stopped (tty output)").
+TEST(SignalsE2E, BackgroundJobWithPipedKeysRunsToItsEnd) {
+  pty_options opt;
+  opt.shell_command = interactive_shell;
+  pty_session s(opt);
+  ASSERT_TRUE(s.start());
+  ASSERT_TRUE(shell_prompts(s));
+  const termios before = s.modes_now();
+  ASSERT_TRUE(shell_does(s, "set -b; stty tostop"));
+  ASSERT_TRUE(shell_does(s, "printf '90\\r2024\\r\\033' | ./tepa.exe &"));
+  ASSERT_TRUE(with_screen(s.wait_for([&] { return screen_has(s, "Done"); }), s,
+                          "the job did not end well"));
+  EXPECT_FALSE(screen_has(s, "Stopped")) << s.dump();
+  EXPECT_TRUE(twelve_whole_files(s));
+  EXPECT_EQ(s.modes_now().c_lflag & ~static_cast<tcflag_t>(TOSTOP), before.c_lflag);
+  s.type("exit\r");
+  EXPECT_TRUE(s.wait_exit());
+}
+
+// Started in the background with its keys from the terminal: it neither
+// reads them (that would stop it) nor touches the terminal, and waits only
+// for the foreground, without spinning, also while typed keys wait unread
+// for the foreground job. `fg` gives it the terminal: raw mode, the screen,
+// the dialogue.
+TEST(SignalsE2E, BackgroundJobWaitsForTheForegroundQuietly) {
+  pty_options opt;
+  opt.shell_command = interactive_shell;
+  pty_session s(opt);
+  ASSERT_TRUE(s.start());
+  ASSERT_TRUE(shell_prompts(s));
+  const expected_screens e = screens_for(s, "");
+  ASSERT_TRUE(shell_does(s, "stty tostop"));
+  const std::size_t mark = s.output().size();
+  s.type("./tepa.exe & sleep 600\r");
+  ASSERT_TRUE(with_screen(s.wait_background_look(), s, "not waiting in the background"));
+  const pid_t program = s.program();
+  // Keys for the foreground job, which does not read them.
+  s.type("xyz\r");
+  ASSERT_TRUE(s.wait_for([&] { return s.unread_input() > 0; }));
+  const long ticks_before = process_of(program).cpu_ticks;
+  s.pump_for(2000);
+  // Asleep, not stopped: with `stty tostop` a write to the terminal from
+  // the background would have stopped it, as would a change of its modes or
+  // a read.
+  const process_info now = process_of(program);
+  EXPECT_EQ(now.state, 'S');
+  EXPECT_LE((now.cpu_ticks - ticks_before) * 1000 / sysconf(_SC_CLK_TCK), 200)
+      << "CPU time in 2 s of waiting, ms";
+
+  // Ctrl-C ends the sleep, whose keys go with it, then the program comes
+  // to the foreground.
+  s.type("\x03");
+  ASSERT_TRUE(with_screen(s.wait_for([&] {
+    return process_of(program).state == 'S' && s.output().find("$ ", mark) != std::string::npos;
+  }),
+                          s, "no prompt after the sleep"));
+  EXPECT_FALSE(screen_has(s, "Stopped")) << s.dump();
+  s.clear_screen();
+  s.type("fg\r");
+  ASSERT_TRUE(shows_model(s, e.at(0)));
+  ASSERT_TRUE(s.wait_key_wait());
+  EXPECT_TRUE(raw_mode(s.modes_now())) << describe(s.modes_now());
+  s.type("\x1b");
+  ASSERT_TRUE(with_screen(s.wait_for([&] { return process_of(program).state == 0; }), s,
+                          "the program did not end on ESC"));
+  s.type("exit\r");
+  EXPECT_TRUE(s.wait_exit());
+}
+
+// A hangup that the program's parent set to be ignored (nohup, `trap ''
+// HUP`) stays ignored: the program goes on to its end.
+TEST(SignalsE2E, HangupIgnoredByTheParentStaysIgnored) {
+  pty_options opt;
+  opt.shell_command = "trap '' HUP; exec ./tepa.exe";
+  pty_session s(opt);
+  ASSERT_TRUE(at_separator_prompt(s));
+  ASSERT_TRUE(s.send_signal(SIGHUP));
+  ASSERT_TRUE(with_screen(s.wait_key_wait(), s, "the program does not wait for a key"));
+  ASSERT_TRUE(at_year_prompt(s, "90"));
+  ASSERT_TRUE(at_esc_prompt(s, "2024"));
+  s.type("\x1b");
+  ASSERT_TRUE(with_screen(s.wait_exit(), s, "program did not end on ESC"));
+  EXPECT_TRUE(WIFEXITED(s.wait_status()) && WEXITSTATUS(s.wait_status()) == 0)
+      << "wait status " << s.wait_status();
+  EXPECT_TRUE(twelve_whole_files(s));
+}
+
+// Started in a session of its own (setsid) with its standard streams on a
+// terminal that is not its controlling one: there is no terminal to draw
+// on, but the keys are read (in raw mode), the texts written, and the
+// program runs to its end instead of waiting for a foreground that never
+// comes.
+TEST(SignalsE2E, WithoutAControllingTerminalTheDialogueStillRuns) {
+  pty_options opt;
+  opt.shell_command = "exec setsid -w ./tepa.exe";
+  pty_session s(opt);
+  ASSERT_TRUE(s.start());
+  ASSERT_TRUE(with_screen(s.wait_key_wait(), s, "the program does not wait for a key"));
+  EXPECT_TRUE(raw_mode(s.modes_now())) << describe(s.modes_now());
+  s.type("90\r2024\r");
+  ASSERT_TRUE(
+      with_screen(s.wait_for([&] { return screen_has(s, "Text-Monats-Files:"); }), s, "no list"));
+  ASSERT_TRUE(s.wait_key_wait());
+  EXPECT_TRUE(twelve_whole_files(s));
+  s.type("\x1b");
+  ASSERT_TRUE(with_screen(s.wait_exit(), s, "program did not end on ESC"));
+  EXPECT_TRUE(WIFEXITED(s.wait_status()) && WEXITSTATUS(s.wait_status()) == 0)
+      << "wait status " << s.wait_status();
+  EXPECT_TRUE(modes_restored(s));
 }
 
 }  // namespace

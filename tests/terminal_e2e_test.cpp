@@ -5,12 +5,17 @@
 // it ends. Screen texts read back from the terminal are UTF-8.
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "support/dialogue.h"
 #include "support/files.h"
@@ -80,10 +85,11 @@ std::string texts_of_whole_run(const pty_session& s) {
 
 TEST(TerminalE2E, NormalRunShowsTheModelAtEveryWait) {
   pty_session s;
-  // After the list an arrow key, Alt+Q and letters are passed over, then ESC.
+  // After the list an arrow key, Alt+Q, letters and Ctrl-S are passed over,
+  // then ESC.
   const expected_screens e = screens_for(s, std::string("90\r2024\r\0H\0\x10"
-                                                        "abq\x1b",
-                                                        16));
+                                                        "abq\x13\x1b",
+                                                        17));
   ASSERT_TRUE(at_separator_prompt(s));
   ASSERT_TRUE(shows_model(s, e.at(at_intro)));
   const termios at_start = s.modes_now();
@@ -102,6 +108,9 @@ TEST(TerminalE2E, NormalRunShowsTheModelAtEveryWait) {
   s.type("\x1b[A");
   s.type("\x1bq");
   s.type("abq");
+  // Ctrl-S is a key like the others: it does not halt the output, so the
+  // closing screen still comes.
+  s.type("\x13");
   // Every key read and passed over: the program waits at ESC again.
   ASSERT_TRUE(with_screen(s.wait_key_wait(), s, "the ESC wait ended before ESC"));
   EXPECT_TRUE(shows_model(s, e.at(e.waits.size() - 1)));
@@ -112,8 +121,10 @@ TEST(TerminalE2E, NormalRunShowsTheModelAtEveryWait) {
   EXPECT_TRUE(shows_model(s, e.last));
   EXPECT_EQ(s.cursor(), (screen_pos{15, 1})) << "the shell's prompt goes on here";
   EXPECT_TRUE(modes_restored(s));
-  // While it ran, the program had the terminal in raw mode.
+  // While it ran, the program had the terminal in raw mode, flow control
+  // off.
   EXPECT_EQ(at_start.c_lflag & (ICANON | ECHO), 0u);
+  EXPECT_EQ(at_start.c_iflag & IXON, 0u);
 }
 
 // Dialogues that end without the month list: the screen the program waits
@@ -245,6 +256,46 @@ TEST(TerminalE2E, OutputPipedThroughTeeKeepsEveryScreen) {
   EXPECT_TRUE(modes_restored(s));
 }
 
+// Output into a socket whose reader, like tee, writes what it takes onto
+// the same terminal, and takes it only a moment after it was sent: the
+// texts go into the screen as well, and before each wait the program lets
+// the socket drain and then paints the whole screen over the reader's copy.
+TEST(TerminalE2E, OutputIntoASocketKeepsEveryScreen) {
+  int fds[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+  pty_options opt;
+  opt.stdout_fd = fds[1];
+  pty_session s(opt);
+  const expected_screens e = screens_for(s, whole_run);
+  ASSERT_TRUE(at_separator_prompt(s));
+  close(fds[1]);
+  std::string texts;
+  std::thread reader([&] {
+    for (;;) {
+      pollfd p{fds[0], POLLIN, 0};
+      if (poll(&p, 1, pty_session::default_timeout_ms) <= 0) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      char buf[4096];
+      const ssize_t n = recv(fds[0], buf, sizeof buf, MSG_PEEK);
+      if (n <= 0) return;
+      [[maybe_unused]] const ssize_t shown = write(s.slave, buf, static_cast<std::size_t>(n));
+      texts.append(buf,
+                   static_cast<std::size_t>(recv(fds[0], buf, static_cast<std::size_t>(n), 0)));
+    }
+  });
+  s.type("90\r");
+  EXPECT_TRUE(shows_model(s, e.at(at_year)));
+  s.type("2024\r");
+  EXPECT_TRUE(shows_model(s, e.at(at_list)));
+  s.type("\x1b");
+  EXPECT_TRUE(s.wait_exit());
+  reader.join();
+  close(fds[0]);
+  EXPECT_TRUE(WIFEXITED(s.wait_status()));
+  EXPECT_TRUE(shows_model(s, e.last));
+  EXPECT_TRUE(holds_the_texts(texts, s));
+}
+
 // The keypad in application mode, as another program left it: its digits
 // and Enter type the separator length and the year.
 TEST(TerminalE2E, KeypadInApplicationModeTypesNumbers) {
@@ -317,6 +368,33 @@ TEST(TerminalE2E, ShortTerminalShowsTheEscPromptOfLongPaths) {
   // The closing screen's cursor on row 15 brings the view back to the top.
   EXPECT_TRUE(shows_model(s, e.last));
   EXPECT_EQ(s.scrolled_lines(), 0);
+}
+
+// A terminal that tells no size, 0 in either direction (a serial line, some
+// emulators), is taken for 80 x 24: with long paths the ESC prompt on the
+// model's row 25 comes into sight one row down.
+TEST(TerminalE2E, TerminalWithoutASizeCountsAsEightyByTwentyFour) {
+  const struct {
+    int rows, cols;  // as the terminal tells them
+  } told[] = {{0, 0}, {0, 80}, {24, 0}};
+  for (const auto& z : told) {
+    SCOPED_TRACE(std::to_string(z.cols) + " x " + std::to_string(z.rows));
+    pty_options opt;
+    opt.rows = 24;
+    opt.cols = 80;
+    opt.reported_rows = z.rows;
+    opt.reported_cols = z.cols;
+    opt.dos_path_length = 70;
+    pty_session s(opt);
+    const expected_screens e = screens_for(s, whole_run);
+    ASSERT_TRUE(at_separator_prompt(s));
+    ASSERT_TRUE(shows_model(s, e.at(at_intro)));
+    s.type("90\r2024\r");
+    ASSERT_TRUE(shows_model(s, e.at(at_list), 1));
+    s.type("\x1b");
+    ASSERT_TRUE(s.wait_exit());
+    EXPECT_EQ(s.scrolled_lines(), 0);
+  }
 }
 
 // 60 x 20: at each prompt the view stands as near to the top-left as holds

@@ -243,6 +243,27 @@ TEST_F(TerminalSession, BackgroundLeavesTheTerminalAlone) {
   EXPECT_EQ(bg.take_log(), (calls{"open", "look 200", "close", "end 15"}));
 }
 
+// An ESC typed just before Ctrl-Z and `bg`: the looks in the background do
+// not decide it as a lone ESC, and back in the foreground the rest of its
+// sequence makes it the arrow key it is.
+TEST_F(TerminalSession, KeysAreNotDecidedInTheBackground) {
+  start();
+  terminal_events ctrl_z{};
+  ctrl_z.stop = true;
+  host.foreground_after_stop = false;
+  host.inputs = {{byte_in(0x1b), ctrl_z},
+                 {kind_in(host_input::kind::timeout)},
+                 {kind_in(host_input::kind::timeout)},
+                 {byte_in('[')},
+                 {byte_in('A')}};
+  host.foreground_after_waits = 3;  // `fg` during the second look
+  host.take_log();
+  EXPECT_EQ(session.read_key(), 0);
+  EXPECT_EQ(session.read_key(), 72);
+  EXPECT_EQ(host.take_log(), (calls{"draw all", "wait", "restore", "cooked", "stop", "look 200",
+                                    "look 200", "raw", "draw all", "wait 50", "wait 50"}));
+}
+
 TEST_F(TerminalSession, ResizeRedrawsWholeAndTheViewFollowsTheCursor) {
   host.term = {24, 80};
   start();
