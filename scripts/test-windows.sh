@@ -157,12 +157,15 @@ done
   without_aslr "$wine" "$pdf_exe" --quer notizen.txt >>stdout)
 tr -d '\r' <"$work/pdf/windows/stdout" | cmp - "$work/pdf/linux/stdout"
 for pdf in "$work/pdf/linux"/*.pdf; do cmp "$pdf" "$work/pdf/windows/$(basename "$pdf")"; done
-# What is no file is refused with its name, the exit status 1.
+# What is no file is refused with its name, the exit status 1: a device
+# or pipe by its name, before anything opens it.
 mkdir "$work/pdf/windows/ordner.txt"
 status=0
-(cd "$work/pdf/windows" && without_aslr "$wine" "$pdf_exe" fehlt.txt ordner.txt NUL 2>stderr) || status=$?
+(cd "$work/pdf/windows" && without_aslr "$wine" "$pdf_exe" fehlt.txt ordner.txt NUL nul.txt \
+  '\\.\pipe\tepa' 2>stderr) || status=$?
 [ "$status" = 1 ] || { echo "tepa-pdf.exe refusing files ended with $status" >&2; exit 1; }
+device="ist keine gewöhnliche Datei (ein Gerät, eine FIFO oder ein Socket)"
 tr -d '\r' <"$work/pdf/windows/stderr" | diff - <(printf '%s\n' "fehlt.txt: Datei nicht gefunden" \
-  "ordner.txt: ist ein Ordner, keine Datei" \
-  "NUL: ist keine gewöhnliche Datei (ein Gerät, eine FIFO oder ein Socket)")
+  "ordner.txt: ist ein Ordner, keine Datei" "NUL: $device" "nul.txt: $device" \
+  '\\.\pipe\tepa: '"$device")
 echo "tepa-pdf.exe under wine: $(ls "$work/pdf/windows"/*.pdf | wc -l) PDFs, the Linux build's bytes"

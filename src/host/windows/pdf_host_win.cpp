@@ -8,6 +8,7 @@
 
 #include "host/pdf_host.h"
 #include "host/read_whole.h"
+#include "host/windows/device_names.h"
 #include "host/windows/wide_text.h"
 
 namespace {
@@ -37,32 +38,54 @@ void put_line(DWORD which, std::string_view line) {
   }
 }
 
+constexpr DWORD share_all = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// How a failed look at a file ends: nothing there, or not readable.
+read_result result_of_error(DWORD error) {
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
+                 error == ERROR_INVALID_NAME
+             ? read_result::missing
+             : read_result::unreadable;
+}
+
+// What an open handle is, as far as reading it goes: ok for a file on a
+// disk; a folder; anything else (a console, port or pipe a link led to) is
+// no file.
+read_result kind_of(HANDLE h) {
+  if (GetFileType(h) != FILE_TYPE_DISK) return read_result::not_a_file;
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(h, &info)) return read_result::unreadable;
+  return info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY ? read_result::folder : read_result::ok;
+}
+
 }  // namespace
 
 read_result read_file(const std::string& path, std::string& contents) {
   contents.clear();
+  // A device is known by its name; the system would open it as a file.
+  if (names_a_device(path)) return read_result::not_a_file;
   const std::wstring wide = wide_from_utf8(path);
   const DWORD attributes = GetFileAttributesW(wide.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) {
-    const DWORD e = GetLastError();
-    if (e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND || e == ERROR_INVALID_NAME)
-      return read_result::missing;
-    // A device name (CON, NUL, COM1) may have no attributes; opening tells.
-  } else if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
-    return read_result::folder;
+  if (attributes == INVALID_FILE_ATTRIBUTES) return result_of_error(GetLastError());
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return read_result::folder;
+  if (attributes & FILE_ATTRIBUTE_DEVICE) return read_result::not_a_file;
+  // What a link leads to is asked of a handle that may read attributes
+  // only, which opens no device for reading; the file is read through the
+  // same file object, reopened for reading, so nothing can take its place
+  // in between.
+  const HANDLE probe = CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES, share_all, nullptr,
+                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (probe == INVALID_HANDLE_VALUE) return result_of_error(GetLastError());
+  read_result result = kind_of(probe);
+  HANDLE h = INVALID_HANDLE_VALUE;
+  if (result == read_result::ok) {
+    h = ReOpenFile(probe, GENERIC_READ, share_all, FILE_FLAG_SEQUENTIAL_SCAN);
+    if (h == INVALID_HANDLE_VALUE) result = result_of_error(GetLastError());
   }
-  const HANDLE h = CreateFileW(wide.c_str(), GENERIC_READ,
-                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                               OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-  if (h == INVALID_HANDLE_VALUE) {
-    const DWORD e = GetLastError();
-    return e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND ? read_result::missing
-                                                                  : read_result::unreadable;
-  }
-  // A console, printer port or pipe is no file; it is closed unread.
-  read_result result = GetFileType(h) == FILE_TYPE_DISK ? read_result::ok : read_result::not_a_file;
+  CloseHandle(probe);
+  if (result != read_result::ok) return result;
   LARGE_INTEGER size{};
-  if (result == read_result::ok && !GetFileSizeEx(h, &size)) result = read_result::unreadable;
+  if (!GetFileSizeEx(h, &size)) result = read_result::unreadable;
   if (result == read_result::ok && static_cast<unsigned long long>(size.QuadPart) > largest_file)
     result = read_result::too_large;
   if (result == read_result::ok) {
