@@ -205,10 +205,15 @@ std::map<std::string, std::string> read_report(const fs::path& file) {
   return r;
 }
 
-// Waits until the Windows program's terminal shows what the Linux one shows.
+// Waits until the Windows program's terminal shows what the Linux one shows
+// once that one waits for a key (or has ended) with all it drew read.
 ::testing::AssertionResult comes_to_same_screen(pty_session& lin, pty_session& win) {
-  lin.pump_for(300);
-  if (win.wait_for([&] { return static_cast<bool>(same_screen(lin, win)); }, 10000))
+  if (lin.running()) {
+    if (!lin.wait_key_wait()) return with_screen(false, lin, "the Linux program waits for no key");
+  } else {
+    lin.drain();
+  }
+  if (win.wait_for([&] { return static_cast<bool>(same_screen(lin, win)); }))
     return ::testing::AssertionSuccess();
   return same_screen(lin, win);
 }
@@ -323,13 +328,15 @@ TEST(WindowsScreensE2E, CtrlCInTheMonthLoopShowsTheListFirst) {
   ASSERT_TRUE(at_year_prompt(*win, ""));
   win->type("2024\r");
   // The first file appears: the loop runs.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(pty_session::default_timeout_ms);
   while (!fs::exists(win->dir / "01_24.txt") && std::chrono::steady_clock::now() < deadline)
     usleep(500);
   ASSERT_EQ(kill(win->pid, SIGSTOP), 0);
   const bool in_loop = !fs::exists(win->dir / "12_24.txt");
   win->type("\x03");
-  win->pump_for(300);
+  // Taken from the terminal by wine's console while the program is held.
+  ASSERT_TRUE(win->wait_for([&] { return win->unread_input() == 0; }));
   ASSERT_EQ(kill(win->pid, SIGCONT), 0);
   ASSERT_TRUE(with_screen(win->wait_exit(), *win, "program did not end"));
   EXPECT_TRUE(in_loop) << "the loop had ended before the Ctrl-C";
