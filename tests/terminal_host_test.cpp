@@ -141,7 +141,8 @@ const char* kind_name(host_input::kind k) {
 
 // A signal that came before the wait began (between the session's look at
 // the events and its poll()) is not lost: the wait returns at once as woken
-// and the event is there, with no byte of input to come.
+// and the event is there. It is taken before a key that came with it, which
+// the next wait gives.
 TEST(TerminalHost, ASignalBeforeTheWaitWakesIt) {
   const struct {
     int sig;
@@ -155,10 +156,11 @@ TEST(TerminalHost, ASignalBeforeTheWaitWakesIt) {
   for (const auto& c : cases) {
     SCOPED_TRACE(sigabbrev_np(c.sig));
     EXPECT_EQ(in_child([&]() -> std::string {
-                const int writer = pipe_on_stdin(false);  // open, and silent
+                const int writer = pipe_on_stdin(false);
                 terminal_host& host = host_terminal();
-                if (!host.open()) return "open() took a silent pipe for the end of input";
+                if (!host.open()) return "open() took an open pipe for the end of input";
                 raise(c.sig);
+                if (write(writer, "9", 1) != 1) return "no key written";
                 const host_input in = host.wait_input(true, -1);
                 if (in.what != host_input::kind::woken)
                   return std::string("the wait gave ") + kind_name(in.what);
@@ -166,9 +168,12 @@ TEST(TerminalHost, ASignalBeforeTheWaitWakesIt) {
                 if (e.ending != c.expected.ending || e.stop != c.expected.stop ||
                     e.resume != c.expected.resume || e.resize != c.expected.resize)
                   return "the event was not recorded";
-                // Taken once: the wake is spent and nothing else is due.
+                const host_input key = host.wait_input(true, 0);
+                if (key.what != host_input::kind::byte || key.byte != '9')
+                  return std::string("after the wake the wait gave ") + kind_name(key.what);
+                // The wake is spent and nothing else is due.
                 if (host.wait_input(true, 0).what != host_input::kind::timeout)
-                  return "a second wait did not time out";
+                  return "a third wait did not time out";
                 close(writer);
                 return "";
               }),
