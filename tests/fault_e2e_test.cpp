@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -379,6 +380,176 @@ TEST_F(FaultE2EFullDisk, AFileSizeLimitCutsSeptemberAndEndsTheLoop) {
   const fs::path exe = t.path / "tepa.exe";
   fs::copy_file(OHNE_PROGRAM, exe);
   expect_september_cut_by_size_limit(t.path, exe);
+}
+
+// ---------------------------------------------------------------------------
+// tepa-pdf under the same faults: its PDFs are replaced by the same rules,
+// after the same set-up.
+
+struct pdf_run {
+  bool exited = false;  // ended by itself, not by a signal
+  int status = -1;
+  std::string err;  // standard error
+};
+
+// Starts tepa-pdf with `args` in `dir` as a shell would: SIGXFSZ at its
+// default action, the largest file it may write `size_limit` bytes (none
+// when negative), the address space `memory_limit` bytes (none when
+// negative). Standard output is dropped, standard error kept.
+pdf_run run_pdf(const fs::path& dir, const std::vector<std::string>& args,
+                long long size_limit = -1, long long memory_limit = -1) {
+  temp_dir streams;
+  const fs::path err = streams.path / "err";
+  std::vector<std::string> argv = {OHNE_PDF_PROGRAM};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<char*> pointers;
+  for (std::string& a : argv) pointers.push_back(a.data());
+  pointers.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
+    const int to = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (null < 0 || to < 0 || dup2(null, 0) < 0 || dup2(null, 1) < 0 || dup2(to, 2) < 0 ||
+        chdir(dir.c_str()) != 0)
+      _exit(127);
+    signal(SIGXFSZ, SIG_DFL);
+    signal(SIGPIPE, SIG_DFL);
+    for (const auto& [resource, limit] :
+         {std::pair{RLIMIT_FSIZE, size_limit}, std::pair{RLIMIT_AS, memory_limit}}) {
+      const rlimit lim{static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
+      if (limit >= 0 && setrlimit(resource, &lim) != 0) _exit(127);
+    }
+    execv(pointers[0], pointers.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  pdf_run r;
+  r.exited = WIFEXITED(status);
+  r.status = r.exited ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  r.err = slurp(err);
+  return r;
+}
+
+// The hidden files in `dir`: a replacement's leftovers.
+std::vector<std::string> hidden_in(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    const std::string name = e.path().filename().string();
+    if (name[0] == '.') names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Past the file size limit the PDF's write fails: tepa-pdf says so and ends
+// with 1 instead of dying by SIGXFSZ, leaves no temporary file, and an
+// older PDF of that name keeps its bytes. Each time again.
+TEST(FaultE2EPdf, AFileSizeLimitIsReportedAndLeavesNothingBehind) {
+  temp_dir t;
+  fs::copy_file(fs::path(OHNE_FIXTURES) / "01_24_n90.txt", t.path / "01_24.txt");
+  fs::copy_file(fs::path(OHNE_FIXTURES) / "02_24_n5.txt", t.path / "02_24.txt");
+  std::ofstream(t.path / "01_24.pdf", std::ios::binary) << "alt";
+  for (int run = 0; run < 2; run++) {
+    SCOPED_TRACE(run);
+    const pdf_run r = run_pdf(t.path, {"01_24.txt", "02_24.txt"}, 600);
+    EXPECT_TRUE(r.exited) << "ended by signal " << r.status - 128;
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("01_24.pdf: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("02_24.pdf: "), std::string::npos) << r.err;
+    EXPECT_EQ(hidden_in(t.path), std::vector<std::string>{});
+    EXPECT_EQ(slurp(t.path / "01_24.pdf"), "alt");
+    EXPECT_FALSE(fs::exists(t.path / "02_24.pdf"));
+  }
+}
+
+// What a tepa-pdf run that died (kill -9, a power cut) left in a folder is
+// removed by the next run that writes a PDF there; a live process's file
+// stays, and so does what lies in a folder the run does not write in.
+TEST(FaultE2EPdf, ALaterRunRemovesWhatADeadRunLeft) {
+  temp_dir t;
+  fs::create_directory(t.path / "kal");
+  fs::copy_file(fs::path(OHNE_FIXTURES) / "01_24_n90.txt", t.path / "kal/01_24.txt");
+  const pid_t dead = fork();
+  if (dead == 0) _exit(0);
+  waitpid(dead, nullptr, 0);
+  const std::string gone = ".neu-" + std::to_string(dead) + "-0";
+  const std::string live = ".neu-" + std::to_string(getpid()) + "-0";
+  for (const fs::path& folder : {t.path, t.path / "kal"}) {
+    std::ofstream(folder / gone, std::ios::binary) << "%PDF-1.7 abgebrochen";
+    std::ofstream(folder / live, std::ios::binary) << "";
+  }
+  const pdf_run r = run_pdf(t.path, {"kal/01_24.txt"});
+  EXPECT_TRUE(r.exited && r.status == 0) << r.status << ": " << r.err;
+  EXPECT_TRUE(fs::exists(t.path / "kal/01_24.pdf"));
+  EXPECT_EQ(hidden_in(t.path / "kal"), std::vector<std::string>{live});
+  std::vector<std::string> both = {gone, live};
+  std::sort(both.begin(), both.end());
+  EXPECT_EQ(hidden_in(t.path), both);
+}
+
+// Memory that runs out ends tepa-pdf through its boundary: one line, status
+// 3, and the other files' PDFs before it stand. A month file near the 64 MB
+// that tepa-pdf reads, under an address space far below that, is such a
+// case. A sanitizer's shadow memory cannot live under such a limit.
+#if defined(__SANITIZE_ADDRESS__)
+#define OHNE_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define OHNE_SANITIZED 1
+#endif
+#endif
+TEST(FaultE2EPdf, MemoryThatRunsOutEndsWithOneLine) {
+#ifdef OHNE_SANITIZED
+  GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+#endif
+  temp_dir t;
+  fs::copy_file(fs::path(OHNE_FIXTURES) / "01_24_n90.txt", t.path / "01_24.txt");
+  {
+    std::ofstream big(t.path / "02_24.txt", std::ios::binary);
+    const std::string line(1 << 20, '-');
+    for (int k = 0; k < 60; k++) big << line;
+  }
+  const pdf_run r = run_pdf(t.path, {"01_24.txt", "02_24.txt"}, -1, 48ll << 20);
+  EXPECT_TRUE(r.exited) << "ended by signal " << r.status - 128;
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(r.err, "tepa-pdf: zu wenig Speicher, das Programm ist beendet.\n");
+  EXPECT_TRUE(fs::exists(t.path / "01_24.pdf"));
+  EXPECT_EQ(hidden_in(t.path), std::vector<std::string>{});
+}
+
+// The same for tepa.exe: with the address space just large enough for a
+// year at 90 dashes, a year at 32767 dashes, whose text needs 1.3 MB more,
+// runs out of memory and ends through the boundary with one line and
+// status 3. The limit is found by halving, as the program's size differs
+// from one build to another.
+TEST(FaultE2EMemory, MemoryThatRunsOutEndsWithOneLine) {
+#ifdef OHNE_SANITIZED
+  GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+#endif
+  temp_dir t;
+  const fs::path exe = t.path / "tepa.exe";
+  fs::copy_file(OHNE_PROGRAM, exe);
+  const auto run = [&](long long kb, const char* dashes) {
+    for (const auto& e : fs::directory_iterator(t.path))
+      if (e.path() != exe) fs::remove(e.path());
+    run_options opt;
+    opt.program = exe;
+    opt.cwd = t.path;
+    opt.input = std::string(dashes) + "\r2024\r\x1b";
+    opt.stdout_file = (t.path / "out").string();
+    opt.wrapper = {"sh", "-c", "ulimit -v " + std::to_string(kb) + " && exec \"$0\" 2>err"};
+    return run_program(opt);
+  };
+  long long fails = 256, runs = 65536;  // KB
+  ASSERT_TRUE(ended_normally(run(runs, "90")));
+  while (runs - fails > 64) {
+    const long long mid = (fails + runs) / 2;
+    (ended_normally(run(mid, "90")) ? runs : fails) = mid;
+  }
+  const run_result r = run(runs, "32767");
+  EXPECT_TRUE(ended_normally(r, 3)) << r.status;
+  EXPECT_EQ(slurp(t.path / "err"), "tepa.exe: zu wenig Speicher, das Programm ist beendet.\n");
 }
 
 // ---------------------------------------------------------------------------

@@ -1,10 +1,21 @@
 // tepa-pdf: makes each month file a PDF ready to print, two A4 pages a
 // month.
+#include <cstdio>
+
+#include "host/boundary.h"
 #include "host/pdf_host.h"
+#include "host/write_setup.h"
 #include "pdf/run.h"
 
+// Runs tepa-pdf on the arguments and returns its status (see tepa_pdf). An
+// exception that escapes the run ends it with status 3 and a line on
+// standard error, after the lines printed before it. Where the console
+// window closes with the program, it waits for a key either way.
 int main(int argc, char** argv) {
-  const int status = tepa_pdf(program_arguments(argc, argv));
+  prepare_file_writes();
+  const int status = run_guarded(
+      "tepa-pdf", [&] { return tepa_pdf(program_arguments(argc, argv)); },
+      [] { std::fflush(stdout); }, stderr);
   wait_before_closing();
   return status;
 }

@@ -162,8 +162,14 @@ int tepa_pdf(const std::vector<std::string>& args) {
       all_done = false;
     }
     for (const year_files& year : years) all_done = convert_year(year, m, marks) && all_done;
-    return all_done ? 0 : 1;
+  } else {
+    for (const std::string& file : files) all_done = convert(file, m, marks) && all_done;
   }
-  for (const std::string& file : files) all_done = convert(file, m, marks) && all_done;
+  // After the last PDF, each folder written in puts its new names on the
+  // disk, so that they stand after a power cut too.
+  if (!sync_replaced_folders(host_replace())) {
+    print_message("Die neuen Dateinamen lassen sich nicht auf dem Datenträger sichern.");
+    all_done = false;
+  }
   return all_done ? 0 : 1;
 }

@@ -12,6 +12,7 @@
 // with --schlicht. Prints a line for each PDF written and a message for
 // each file that could not be used. Returns the exit status: 0 when every
 // file became a PDF, and after the help or the version; 1 when one did
-// not, when the folder has no month file, or for an unknown option (then
-// no file is read).
+// not, when a folder's new names could not be put on the disk, when the
+// folder has no month file, or for an unknown option (then no file is
+// read). The first PDF in a folder clears what dead runs left there.
 int tepa_pdf(const std::vector<std::string>& args);
