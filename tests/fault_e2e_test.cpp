@@ -18,6 +18,7 @@
 #include <iostream>
 #include <optional>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -486,6 +487,67 @@ TEST(FaultE2EPdf, ALaterRunRemovesWhatADeadRunLeft) {
   std::vector<std::string> both = {gone, live};
   std::sort(both.begin(), both.end());
   EXPECT_EQ(hidden_in(t.path), both);
+}
+
+// Each PDF is synced before it takes the old one's place, and each folder
+// that got one is synced once after the last, so that after a power cut
+// the new names stand too. Read from the system calls of a run over files
+// in two folders.
+TEST(FaultE2EPdf, EachFolderIsSyncedOnceAfterTheLastPdf) {
+  temp_dir t;
+  fs::create_directory(t.path / "kal");
+  for (const char* name : {"01_24.txt", "kal/02_24.txt", "03_24.txt"})
+    fs::copy_file(fs::path(OHNE_FIXTURES) / "02_24_n5.txt", t.path / name);
+  temp_dir traces;
+  const fs::path trace = traces.path / "trace";
+  const pdf_run r = run_pdf(t.path, {"01_24.txt", "kal/02_24.txt", "03_24.txt"});
+  ASSERT_TRUE(r.exited && r.status == 0) << r.err;
+  // Under the tracer, with the same files again: the old PDFs are replaced.
+  std::vector<std::string> argv = {"strace",
+                                   "-f",
+                                   "-qq",
+                                   "-e",
+                                   "trace=openat,fdatasync,fsync,rename",
+                                   "-o",
+                                   trace.string(),
+                                   OHNE_PDF_PROGRAM,
+                                   "01_24.txt",
+                                   "kal/02_24.txt",
+                                   "03_24.txt"};
+  std::vector<char*> pointers;
+  for (std::string& a : argv) pointers.push_back(a.data());
+  pointers.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (null < 0 || dup2(null, 0) < 0 || dup2(null, 1) < 0 || chdir(t.path.c_str()) != 0)
+      _exit(127);
+    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);  // no leak check under a tracer
+    execvp(pointers[0], pointers.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << slurp(trace);
+  std::istringstream lines(slurp(trace));
+  std::string steps;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find(".neu-") != std::string::npos && line.find("O_EXCL") != std::string::npos)
+      steps += 'o';
+    if (line.find("fdatasync(") != std::string::npos)
+      steps += 's';
+    else if (line.find("fsync(") != std::string::npos)
+      steps += 'd';
+    if (line.find("rename(") != std::string::npos && line.find(".neu-") != std::string::npos)
+      steps += 'r';
+    // The folder opened for its sync (a listing opens it without blocking).
+    if (line.find("O_DIRECTORY") != std::string::npos &&
+        line.find("O_NONBLOCK") == std::string::npos) {
+      if (line.find("\"kal/\"") != std::string::npos) steps += 'K';
+      if (line.find("\".\"") != std::string::npos) steps += 'W';
+    }
+  }
+  EXPECT_EQ(steps, "osrosrosrWdKd") << slurp(trace);
 }
 
 // Memory that runs out ends tepa-pdf through its boundary: one line, status
