@@ -86,14 +86,20 @@ std::string page_label(std::string_view month_year, int k, int n) {
   return label;
 }
 
-std::string page_marks(const page_geometry& m, bool top, bool bottom, std::string_view label) {
+std::string cut_marks(const page_geometry& m, bool top, bool bottom) {
+  if (!top && !bottom) return {};
   std::string out = "q\n0.3 w 0.5 G\n";
   if (top) append_marks(out, m, m.height - m.top_margin);
   if (bottom) append_marks(out, m, m.height - m.top_margin - lines_per_page(m) * m.line_pitch);
-  // The label in the middle of the sheet's width.
+  out += "Q\n";
+  return out;
+}
+
+std::string page_label_text(const page_geometry& m, std::string_view label) {
+  // In the middle of the sheet's width.
   int width = 0;
   for (const char c : label) width += times_roman_width(static_cast<unsigned char>(c)) * label_size;
-  out += "BT\n/F1 ";
+  std::string out = "BT\n/F1 ";
   append_number(out, label_size);
   out += " Tf\n";
   append_points(out, (m.width - width) / 2);
@@ -101,6 +107,6 @@ std::string page_marks(const page_geometry& m, bool top, bool bottom, std::strin
   append_points(out, label_baseline);
   out += " Td ";
   append_string(out, label);
-  out += " Tj\nET\nQ\n";
+  out += " Tj\nET\n";
   return out;
 }

@@ -22,11 +22,16 @@ std::string month_and_year(const std::vector<std::string>& lines);
 // 0xB7), or "Seite 1 von 2" when `month_year` is empty.
 std::string page_label(std::string_view month_year, int k, int n);
 
-// The content stream that draws a page's marks and its label (WinAnsi) in
-// the font /F1. With `top`, a pair of marks at the top of the page's first
-// line, where the sheet before it is butted on; with `bottom`, a pair
-// where a 46th line (portrait; 30th in landscape) would begin, where this
-// sheet is cut for the next. So two sheets cut at their marks keep the
-// line pitch across the cut. The stream keeps its drawing state to itself
-// (q ... Q), so it may follow the text's stream on the page.
-std::string page_marks(const page_geometry& m, bool top, bool bottom, std::string_view label);
+// The content stream that draws a page's cut marks, one in each side
+// margin at each height: with `top`, at the top of the page's first line,
+// where the sheet before it is butted on; with `bottom`, where a 46th line
+// (portrait; 30th in landscape) would begin, where this sheet is cut for
+// the next. So two sheets cut at their marks keep the line pitch across the
+// cut. Empty for neither. The stream keeps its drawing state to itself
+// (q ... Q), so that the streams after it on the page start from the
+// page's own state.
+std::string cut_marks(const page_geometry& m, bool top, bool bottom);
+
+// The content stream that shows `label` (WinAnsiEncoding, as page_label
+// gives it) in the font /F1 at 8 pt, in the middle of the bottom margin.
+std::string page_label_text(const page_geometry& m, std::string_view label);

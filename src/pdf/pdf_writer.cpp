@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <map>
 #include <new>
+#include <utility>
 
-#include "pdf/md5.h"
 #include "pdf/page_content.h"
 #include "pdf/page_marks.h"
 #include "pdf/pdf_syntax.h"
@@ -80,6 +80,25 @@ void append_stream(pdf_objects& objects, int number, const std::string& data, bo
   objects.end();
 }
 
+// The document's ID, both of whose halves are this one string: 16 bytes
+// made from the file's bytes up to its trailer, `bytes`, in hexadecimal:
+// their CRC-32 and Adler-32 (zlib's checksums) and their count, each most
+// significant byte first. The same file gives the same ID, so the same
+// month file still gives the same bytes; another file, another ID.
+std::string document_id(std::string_view bytes) {
+  const auto data = reinterpret_cast<const Bytef*>(bytes.data());
+  const unsigned long long parts[3] = {crc32_z(0, data, bytes.size()),
+                                       adler32_z(1, data, bytes.size()), bytes.size()};
+  const int digits[3] = {8, 8, 16};
+  static const char hex[] = "0123456789ABCDEF";
+  std::string id = "<";
+  for (int k = 0; k < 3; k++)
+    for (int shift = 4 * (digits[k] - 1); shift >= 0; shift -= 4)
+      id += hex[(parts[k] >> shift) & 0xF];
+  id += '>';
+  return id;
+}
+
 // The cross-reference table and the trailer, ending the file: each entry is
 // 20 bytes, its offset in ten digits.
 void append_xref_and_trailer(pdf_objects& objects) {
@@ -103,13 +122,7 @@ void append_xref_and_trailer(pdf_objects& objects) {
   objects.reference(catalog);
   out += " /Info ";
   objects.reference(info);
-  // The document's ID, both of its halves the digest of the file up to
-  // here: the same content gives the same ID, and so the same bytes.
-  static const char hex[] = "0123456789ABCDEF";
-  std::string id = "<";
-  for (const unsigned char byte : md5(std::string_view(out).substr(0, trailer)))
-    (id += hex[byte >> 4]) += hex[byte & 0xF];
-  id += '>';
+  const std::string id = document_id(std::string_view(out).substr(0, trailer));
   out += " /ID [" + id + ' ' + id + "]";
   out += " >>\nstartxref\n";
   append_number(out, static_cast<long long>(xref));
@@ -151,10 +164,18 @@ int write_pdf(const std::vector<pdf_part>& parts, const page_geometry& m, std::s
 
   // Pages that show the same text share one content stream: a long
   // separator line fills page after page with the same dashes. Each stream
-  // written is kept here by its text, with its object number. With `marks`
-  // each page has a stream of its own after it, for its marks and label.
+  // written is kept here by its text, with its object number.
   std::map<std::string, int> streams;
+  using stream_entry = std::map<std::string, int>::const_iterator;
   deflater zlib;
+  // The cut marks depend on the page's place in its part alone: the first
+  // page's at its foot, those of the pages between at head and foot, the
+  // last page's at its head; a part's only page has none. Each kind is one
+  // stream, shared as the texts are. With `marks` each page's label
+  // follows in a small stream of its own.
+  const std::string first_marks = cut_marks(m, false, true),
+                    between_marks = cut_marks(m, true, true),
+                    last_marks = cut_marks(m, true, false);
   std::vector<int> page_numbers;
   int next = first_page;
   for (const pdf_part& part : parts) {
@@ -164,29 +185,44 @@ int write_pdf(const std::vector<pdf_part>& parts, const page_geometry& m, std::s
       const std::size_t from = p * per_page, to = std::min(lines, from + per_page);
       const int page = next++;
       page_numbers.push_back(page);
-      const auto [stream, is_new] = streams.try_emplace(page_content(part.lines, from, to, m), 0);
-      if (is_new) stream->second = next++;
-      const int own = marks ? next++ : 0;
+      // The page's streams, in the order it shows them, and those of them
+      // written first after this page, each with whether it is compressed:
+      // the text is, the marks are a few short lines and stay as they are.
+      std::vector<int> contents;
+      std::vector<std::pair<stream_entry, bool>> fresh;
+      const auto show = [&](auto&& text, bool deflate) {
+        const auto [stream, is_new] = streams.try_emplace(std::forward<decltype(text)>(text), 0);
+        if (is_new) {
+          stream->second = next++;
+          fresh.push_back({stream, deflate});
+        }
+        contents.push_back(stream->second);
+      };
+      show(page_content(part.lines, from, to, m), true);
+      if (marks && pages > 1)
+        show(p == 0 ? first_marks : p + 1 == pages ? last_marks : between_marks, false);
+      const int label = marks ? next++ : 0;
+      if (marks) contents.push_back(label);
 
       objects.begin(page);
       out += "<< /Type /Page /Parent ";
       objects.reference(page_tree);
       out += " /Contents ";
-      if (marks) out += '[';
-      objects.reference(stream->second);
-      if (marks) {
-        out += ' ';
-        objects.reference(own);
-        out += ']';
+      if (contents.size() > 1) out += '[';
+      for (std::size_t k = 0; k < contents.size(); k++) {
+        if (k > 0) out += ' ';
+        objects.reference(contents[k]);
       }
+      if (contents.size() > 1) out += ']';
       out += " >>\n";
       objects.end();
 
-      if (is_new) append_stream(objects, stream->second, zlib.deflated(stream->first), true);
+      for (const auto& [stream, deflate] : fresh)
+        append_stream(objects, stream->second,
+                      deflate ? zlib.deflated(stream->first) : stream->first, deflate);
       if (marks) {
-        const std::string label =
-            page_label(part.month_year, static_cast<int>(p + 1), static_cast<int>(pages));
-        append_stream(objects, own, page_marks(m, p > 0, p + 1 < pages, label), false);
+        const int k = static_cast<int>(p + 1), n = static_cast<int>(pages);
+        append_stream(objects, label, page_label_text(m, page_label(part.month_year, k, n)), false);
       }
     }
   }
