@@ -443,7 +443,8 @@ TEST_F(PdfE2E, AFailedWriteKeepsTheOldPdf) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err,
-            "01_24.pdf: läßt sich nicht speichern (eine ältere Datei bleibt, wie sie war)\n");
+            "01_24.pdf: läßt sich nicht speichern: kein Platz mehr auf dem Datenträger (eine "
+            "ältere Datei bleibt, wie sie war)\n");
   EXPECT_EQ(slurp(dir / "01_24.pdf"), "alte Fassung");
   EXPECT_EQ(names(), (std::vector<std::string>{"01_24.pdf", "01_24.txt"}));
   // Without the limit the same file becomes its PDF.

@@ -55,26 +55,72 @@ const char* reason(read_result r) {
   }
 }
 
+// Why `contents` is no text to set, for its message; null when it is one.
+// A PDF (it begins with "%PDF-", whatever its name says) would come out as
+// pages of its own source, and a NUL byte stands in no text file (UTF-16
+// text, a program, an image): its pages would show odd characters only.
+const char* not_text(std::string_view contents) {
+  if (contents.starts_with("%PDF-")) return "ist ein PDF, keine Textdatei";
+  if (contents.find('\0') != std::string_view::npos)
+    return "enthält Null-Bytes, ist keine Textdatei";
+  return nullptr;
+}
+
 // Reads the file at `path` as lines of WinAnsiEncoding into `lines`.
-// Returns whether the file could be used; when not, a message naming the
-// file and the reason is printed.
+// Returns whether the file could be used: read whole, and text; when not,
+// a message naming the file and the reason is printed.
 bool read_text(const std::string& path, std::vector<std::string>& lines) {
   std::string contents;
   if (const read_result r = read_file(path, contents); r != read_result::ok) {
     print_message(path + ": " + reason(r));
     return false;
   }
+  if (const char* why = not_text(contents)) {
+    print_message(path + ": " + why);
+    return false;
+  }
   lines = winansi_lines(contents);
   return true;
 }
 
+// The message for the PDF at `target` that could not be saved: why, as far
+// as the host told it (a folder in the way is told from another thing that
+// is no file by looking at it, which opens neither), and, where an older
+// file stood there, that it is as it was.
+std::string save_failure(const std::string& target, const replace_outcome& outcome) {
+  std::string text = target + ": läßt sich nicht speichern";
+  switch (outcome.failure) {
+    case replace_failure::no_space:
+      text += ": kein Platz mehr auf dem Datenträger";
+      break;
+    case replace_failure::no_permission:
+      text += ": keine Schreibrechte im Ordner";
+      break;
+    case replace_failure::folder_in_the_way: {
+      std::string unused;
+      text += read_file(target, unused) == read_result::folder
+                  ? ": ein Ordner dieses Namens ist im Weg"
+                  : ": an ihrer Stelle steht ein Gerät, eine FIFO oder ein Socket";
+      break;
+    }
+    case replace_failure::write_protected:
+      text += ": die vorhandene Datei ist schreibgeschützt";
+      break;
+    default:
+      break;
+  }
+  if (outcome.older) text += " (eine ältere Datei bleibt, wie sie war)";
+  return text;
+}
+
 // Puts `pdf`, a file of `pages` pages, at `target` through the replacement
 // and prints its line ("01_24.pdf: 2 Seiten"). Returns whether it is in
-// place; when not, a message naming the file is printed, and an older file
-// of that name is as it was.
+// place; when not, a message naming the file and the cause is printed, and
+// an older file of that name is as it was.
 bool save_pdf(const std::string& target, const std::string& pdf, int pages) {
-  if (!replace_whole(host_replace(), target, pdf)) {
-    print_message(target + ": läßt sich nicht speichern (eine ältere Datei bleibt, wie sie war)");
+  replace_outcome outcome;
+  if (!replace_whole(host_replace(), target, pdf, &outcome)) {
+    print_message(save_failure(target, outcome));
     return false;
   }
   print_line(target + ": " + std::to_string(pages) + (pages == 1 ? " Seite" : " Seiten"));
