@@ -41,6 +41,7 @@ class fake_host final : public replace_host {
   std::map<std::string, replace_failure> causes;  // by step, for a step in `fail`
   bool writes_take_nothing = false;               // write_some returns 0
   int writes = 0;
+  int asides = 0;                    // rename_new calls that would set an old file aside
   std::vector<std::string> trace;    // "rename <to>", "sync <folder>", "remove <path>"
   std::set<std::string> unsyncable;  // folders whose sync fails
 
@@ -141,6 +142,7 @@ class fake_host final : public replace_host {
   moved rename_over(const std::string& from, const std::string& to) override {
     if (failed("rename")) return moved::failed;
     if (fail.count("refuse") && files.count(to)) return moved::refused;
+    if (failed("refuse new")) return moved::refused;
     files[to] = files.at(from);
     files.erase(from);
     trace.push_back("rename " + to);
@@ -148,6 +150,7 @@ class fake_host final : public replace_host {
   }
   bool rename_new(const std::string& from, const std::string& to) override {
     const bool aside = to.find("/.alt-") != std::string::npos;
+    asides += aside;
     const bool move_in = from.find("/.neu-") != std::string::npos;
     if ((aside && failed("aside")) || (move_in && failed("move in")) || files.count(to) ||
         !files.count(from))
@@ -386,6 +389,13 @@ TEST(Replace, AFailureTellsItsCauseAndWhetherAnOlderFileStands) {
          h.causes["close"] = replace_failure::no_permission;
        },
        replace_failure::no_space, true},
+      // Nothing to set aside: the refusal itself is the failure.
+      {"a rename refused where no older file stands",
+       [](fake_host& h) {
+         h.fail = {"refuse new"};
+         h.causes["refuse new"] = replace_failure::no_permission;
+       },
+       replace_failure::no_permission, false},
       {"a full disk at the write",
        [](fake_host& h) {
          h.put("/cal/x.pdf", old_text);
@@ -405,6 +415,7 @@ TEST(Replace, AFailureTellsItsCauseAndWhetherAnOlderFileStands) {
     EXPECT_EQ(outcome.failure, r.failure);
     EXPECT_EQ(outcome.older, r.older);
     EXPECT_EQ(h.open_handles(), 0u);
+    EXPECT_EQ(h.asides, 0);
     EXPECT_EQ(h.files.count("/cal/x.pdf") ? h.files.at("/cal/x.pdf").text : "",
               before.count("/cal/x.pdf") ? before.at("/cal/x.pdf").text : "");
   }

@@ -209,7 +209,8 @@ bool replace_whole(replace_host& h, const std::string& path, std::string_view by
     ok = false;
   }
   ok = ok && replace_commit(h, r);
-  if (outcome != nullptr) *outcome = {ok ? replace_failure::none : r.failure, r.old};
+  // The policy notes a cause only where it fails, so a success has none.
+  if (outcome != nullptr) *outcome = {r.failure, r.old};
   return ok;
 }
 
