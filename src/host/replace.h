@@ -2,8 +2,12 @@
 // which is written whole, synced, closed, given the old file's metadata and
 // moved over the old file in one rename. Whatever fails on the way, the old
 // file (or the file a link leads to) is as it was and no temporary file
-// stays. The policy is written once here, over the small primitives each
-// host provides (replace_host); paths are the host's own, UTF-8 on Windows.
+// stays; a failure tells why. The first file a run writes into a folder
+// clears what dead runs left there, and after the run's last rename each
+// folder that got a file is synced once, so that its new names survive a
+// power cut too. The policy is written once here, over the small
+// primitives each host provides (replace_host); paths are the host's own,
+// UTF-8 on Windows.
 #pragma once
 
 #include <cstddef>
