@@ -168,6 +168,47 @@ TEST_F(DosFs, CodePage437NamesAreFoundInAnotherCaseOutsideHandedOutPlaces) {
   for (const row& r : rows) EXPECT_EQ(host_path(dos + r.asked), root + r.host) << r.asked;
 }
 
+// A place handed out inside another one of its twin's: the longer place
+// answers a path that begins with it, whichever was handed out last and
+// even where the path spells the shorter one exactly.
+TEST_F(DosFs, TheLongestHandedOutPlaceAnswers) {
+  for (const char* d : {"kal/sub", "Kal/sub"}) {
+    fs::create_directories(root + "/" + d);
+    put(root + "/" + d + "/tepa.exe", "program");
+  }
+  const std::string spelt = "C:" + backslashes(root);  // the host's own spelling
+  for (const bool path_first : {true, false}) {
+    SCOPED_TRACE(path_first ? "PATH, then the working directory" : "the other way round");
+    for (int step = 0; step < 2; step++) {
+      if ((step == 0) == path_first) {
+        setenv("PATH", (root + "/Kal/sub").c_str(), 1);
+        host_dos().path_variable();
+      } else {
+        ASSERT_EQ(chdir((root + "/kal").c_str()), 0);
+        host_dos().current_dir('C');
+      }
+    }
+    EXPECT_EQ(host_path(dos + "\\KAL\\SUB\\TEPA.EXE"), root + "/Kal/sub/tepa.exe");
+    EXPECT_EQ(host_path(spelt + "\\kal\\SUB\\TEPA.EXE"), root + "/Kal/sub/tepa.exe");
+    EXPECT_EQ(host_path(dos + "\\KAL\\TEPA.EXE"), root + "/kal/TEPA.EXE");
+  }
+}
+
+// A PATH entry with a name that code page 437 cannot spell keeps the bytes
+// of all its names, those in UTF-8 with umlauts too; the program's upper-
+// cased copy of it still leads to the folder and its program file.
+TEST_F(DosFs, APathEntryOutsideCodePage437IsFoundInUpperCase) {
+  const std::string folder = root + "/gr\xc3\xbcn/\xe6\x97\xa5";
+  fs::create_directories(folder);
+  put(folder + "/tepa.exe", "program");
+  ASSERT_EQ(chdir(root.c_str()), 0);
+  setenv("PATH", folder.c_str(), 1);
+  reset_globals();
+  search_program_file(host_dos());
+  EXPECT_EQ(gv.p, dos + "\\GR\xc3\xbcN\\\xe6\x97\xa5\\TEPA.EXE");
+  EXPECT_EQ(host_path(gv.p), folder + "/tepa.exe");
+}
+
 // Twins that differ only in case, at the last and at a middle component: a
 // place the view handed out names exactly its own twin, in whatever case the
 // program passes it back, and the lookup by case goes on beyond it.

@@ -264,4 +264,32 @@ TEST_F(PdfFilesE2E, ALinkOfAnotherUserIsNotWrittenThrough) {
   EXPECT_TRUE(fs::is_symlink(dir / "01_24.pdf"));
 }
 
+// A file over 64 MB is refused by its size before it is read: under an
+// address space of 48 MB, which a run on a month file fits in and reading
+// a file of 1 GB does not, the run names the file and goes on to the next.
+// A sanitizer's shadow memory cannot live under such a limit.
+#if defined(__SANITIZE_ADDRESS__)
+#define OHNE_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define OHNE_SANITIZED 1
+#endif
+#endif
+TEST_F(PdfFilesE2E, AFileOver64MbIsRefusedUnread) {
+#ifdef OHNE_SANITIZED
+  GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+#endif
+  { std::ofstream large(dir / "large.txt", std::ios::binary); }
+  fs::resize_file(dir / "large.txt", 1ull << 30);  // sparse: it takes no room
+  write_file(dir / "01_24.txt", "x\r\n");
+  command_options options;
+  options.cwd = dir;
+  const command_result r = run_command({"sh", "-c", "ulimit -v 49152 && exec \"$0\" \"$@\"",
+                                        OHNE_PDF_PROGRAM, "large.txt", "01_24.txt"},
+                                       options);
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_EQ(r.out, "01_24.pdf: 1 Seite\n");
+  EXPECT_EQ(r.err, "large.txt: ist größer als 64 MB, keine Monatsdatei\n");
+}
+
 }  // namespace

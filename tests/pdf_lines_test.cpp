@@ -1,7 +1,7 @@
 // tepa-pdf's lines at their edges: the bytes that are and are not UTF-8,
 // the tab stops and the right margin measured from the page in centimetres
 // and the font's widths, lines of one length that wrap differently, and the
-// text operators of a page's content stream.
+// text operators of a page's content stream, and a short last page.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +11,7 @@
 
 #include "pdf/layout.h"
 #include "pdf/page_content.h"
+#include "pdf/pdf_writer.h"
 #include "pdf/times_roman.h"
 #include "pdf/winansi.h"
 
@@ -221,6 +222,28 @@ TEST(PdfLines, TheSameWordsAtAnotherIndentationGetAStreamOfTheirOwn) {
   EXPECT_NE(a.find("70.866 "), std::string::npos) << a;
   EXPECT_NE(b.find("81.366 "), std::string::npos) << b;
   EXPECT_NE(c.find("106.299 "), std::string::npos) << c;
+}
+
+// A last page of one line shows that line alone. The lines are set for 90
+// lines first and cut to 46, so that the places behind the last line still
+// hold lines of their own (freed, as a vector leaves them): a page read past
+// its end shows them, or fails on them. The PDF is that of the same 46
+// lines set alone, byte for byte.
+TEST(PdfLines, AShortLastPageShowsOnlyItsOwnLines) {
+  const page_geometry m = a4(false);
+  std::vector<std::string> text;
+  for (int k = 1; k <= 90; k++) text.push_back("Zeile " + std::to_string(k));
+  const std::vector<std::string> kept(text.begin(), text.begin() + 46);
+  std::vector<pdf_part> cut(1);
+  cut[0].lines = set_lines(text, m);
+  ASSERT_EQ(cut[0].lines.size(), 90u);
+  cut[0].lines.resize(46);
+  std::vector<pdf_part> alone(1);
+  alone[0].lines = set_lines(kept, m);
+  std::string from_cut, from_alone;
+  EXPECT_EQ(write_pdf(cut, m, "T", false, from_cut), 2);
+  EXPECT_EQ(write_pdf(alone, m, "T", false, from_alone), 2);
+  EXPECT_EQ(from_cut, from_alone);
 }
 
 }  // namespace
