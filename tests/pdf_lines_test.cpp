@@ -132,8 +132,8 @@ TEST(PdfLines, ALineEndingExactlyAtTheMarginStaysWhole) {
 // own words: side by side in one file they are set as each is alone.
 TEST(PdfLines, LongLinesOfOneLengthWrapEachByItsOwnWords) {
   const page_geometry m = a4(false);
-  const std::size_t length = 150;
-  const auto repeat = [length](const std::string& piece) {
+  constexpr std::size_t length = 150;
+  const auto repeat = [](const std::string& piece) {
     std::string s;
     while (s.size() < length) s += piece;
     return s.substr(0, length);
