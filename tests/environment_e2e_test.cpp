@@ -113,15 +113,25 @@ std::vector<env_case> cases() {
        "/usr/bin:/bin",
        "Mein Kalender",
        "@\\MEIN KALENDER\\"},
-      // A UTF-8 name is spelt in code page 437 on the DOS side (0x81 for the
-      // ü, not upper-cased) and reaches the redirected stream as UTF-8 again.
+      // A UTF-8 name is spelt in code page 437 on the DOS side and upper-
+      // cased there as DOS did, the code page's letters of both cases
+      // included (0x81 ü to 0x9A Ü, ...; á and ß have no upper case there),
+      // and reaches the redirected stream as UTF-8 again.
       {"Utf8DirectoryName",
        {"Kalender-Gr\xc3\xbcn"},
        "Kalender-Gr\xc3\xbcn",
        "Kalender-Gr\xc3\xbcn",
        "/usr/bin:/bin",
        "Kalender-Gr\xc3\xbcn",
-       "@\\KALENDER-GR\xc3\xbcN\\"},
+       "@\\KALENDER-GR\xc3\x9cN\\"},
+      {"Utf8DirectoryNameWithEveryLetterOfBothCases",
+       {"J\xc3\xbcrgen \xc3\xa4\xc3\xb6\xc3\xa9\xc3\xa5\xc3\xa6\xc3\xa7\xc3\xb1\xc3\xa1\xc3\x9f"},
+       "J\xc3\xbcrgen \xc3\xa4\xc3\xb6\xc3\xa9\xc3\xa5\xc3\xa6\xc3\xa7\xc3\xb1\xc3\xa1\xc3\x9f",
+       "J\xc3\xbcrgen \xc3\xa4\xc3\xb6\xc3\xa9\xc3\xa5\xc3\xa6\xc3\xa7\xc3\xb1\xc3\xa1\xc3\x9f",
+       "/usr/bin:/bin",
+       "J\xc3\xbcrgen \xc3\xa4\xc3\xb6\xc3\xa9\xc3\xa5\xc3\xa6\xc3\xa7\xc3\xb1\xc3\xa1\xc3\x9f",
+       "@\\J\xc3\x9cRGEN "
+       "\xc3\x84\xc3\x96\xc3\x89\xc3\x85\xc3\x86\xc3\x87\xc3\x91\xc3\xa1\xc3\x9f\\"},
       // A name that is no UTF-8 keeps its bytes: the Latin-1 ü (0xFC) is
       // shown as the code page 437 glyph of 0xFC, a superscript n.
       {"Latin1DirectoryName",
@@ -214,6 +224,31 @@ std::vector<env_case> cases() {
        "X/KAL",
        "@\\X\\.\\KAL\\",
        {"X/Kal"}},
+      // Twins in the letters of code page 437: "jürgen" and "JÜRGEN" are
+      // one name to the program, as "kal" and "KAL" are, so the same rules
+      // hold: each twin handed out names itself, and a PATH entry that is
+      // the working directory's twin is told apart by a ".".
+      {"Cp437TwinsStartedFromLowerCase",
+       {"J\xc3\x9cRGEN", "j\xc3\xbcrgen"},
+       "j\xc3\xbcrgen",
+       "j\xc3\xbcrgen",
+       "/bin",
+       "j\xc3\xbcrgen",
+       "@\\J\xc3\x9cRGEN\\"},
+      {"Cp437TwinsStartedFromUpperCase",
+       {"J\xc3\x9cRGEN", "j\xc3\xbcrgen"},
+       "J\xc3\x9cRGEN",
+       "J\xc3\x9cRGEN",
+       "/bin",
+       "J\xc3\x9cRGEN",
+       "@\\J\xc3\x9cRGEN\\"},
+      {"Cp437PathEntryIsTheWorkingDirectorysTwin",
+       {"j\xc3\xbcrgen"},
+       "j\xc3\xbcrgen",
+       "J\xc3\x9cRGEN",
+       "/usr/bin::@/j\xc3\xbcrgen",
+       "j\xc3\xbcrgen",
+       "@\\.\\J\xc3\x9cRGEN\\"},
       // ".." after a link goes up from the link's target, as the system
       // went when it started the program: lnk/../kal2 is sub/kal2.
       {"LinkBeforeDotDot",
