@@ -4,7 +4,8 @@
 // has its pages and a cross-reference table whose every entry points at its
 // object.
 //
-// Input: the first byte's lowest bit chooses landscape; the rest is the file.
+// Input: the first byte's lowest bit chooses landscape, its next bit pages
+// without cut marks and labels; the rest is the file.
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "pdf/layout.h"
+#include "pdf/page_marks.h"
 #include "pdf/pdf_writer.h"
 #include "pdf/times_roman.h"
 #include "pdf/winansi.h"
@@ -59,11 +61,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(shown == expected);
 
   std::string pdf;
-  const int pages = write_pdf(printed, m, lines.empty() ? "" : lines.front(), pdf);
+  const int pages = write_pdf({{printed, month_and_year(lines)}}, m,
+                              lines.empty() ? "" : lines.front(), (data[0] & 2) == 0, pdf);
   const int per_page = lines_per_page(m);
   check(pages ==
         (printed.empty() ? 1 : static_cast<int>((printed.size() + per_page - 1) / per_page)));
-  check(pdf.rfind("%PDF-1.4\n", 0) == 0);
+  check(pdf.rfind("%PDF-1.7\n", 0) == 0);
   const std::size_t xref = pdf.rfind("\nxref\n");
   check(xref != std::string::npos);
   std::size_t pos = pdf.find('\n', xref + 6) + 1 + 20;  // past the free entry
