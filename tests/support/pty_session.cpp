@@ -185,16 +185,28 @@ process_info process_of(pid_t pid) {
   return p;
 }
 
-bool signal_pending(pid_t pid, int sig) {
+namespace {
+
+// The signals sent to the process and not yet taken, one bit each (signal
+// n is bit n - 1); all bits set when they cannot be read.
+unsigned long long pending_signals(pid_t pid) {
   std::ifstream in(proc_path(pid, "status"));
-  const unsigned long long bit = 1ull << (sig - 1);
+  unsigned long long bits = 0;
+  int found = 0;
   for (std::string line; std::getline(in, line);) {
     if (line.starts_with("SigPnd:") || line.starts_with("ShdPnd:")) {
-      if (std::stoull(line.substr(7), nullptr, 16) & bit) return true;
+      bits |= std::stoull(line.substr(7), nullptr, 16);
+      ++found;
     }
   }
-  return false;
+  return found == 2 ? bits : ~0ull;
 }
+
+}  // namespace
+
+bool signal_pending(pid_t pid, int sig) { return (pending_signals(pid) >> (sig - 1)) & 1; }
+
+bool any_signal_pending(pid_t pid) { return pending_signals(pid) != 0; }
 
 pid_t first_child(pid_t parent) {
   const std::vector<std::string> kids = proc_words("/proc/" + std::to_string(parent) + "/task/" +
@@ -368,11 +380,14 @@ bool pty_session::wait_for(const std::function<bool()>& ready, int timeout_ms) {
   const auto deadline = clock_type::now() + std::chrono::milliseconds(timeout_ms);
   while (!ready()) {
     if (ms_until(deadline) == 0) return false;
-    // An ended program with nothing left to read will draw nothing more.
-    if (!pump_once(std::min(20, ms_until(deadline))) && ended) {
+    if (pump_once(std::min(20, ms_until(deadline)))) continue;
+    // An ended program with nothing left to read will draw nothing more, nor
+    // will one that waits for a key that is not coming.
+    if (ended) {
       drain();
       return ready();
     }
+    if (idle()) return ready();
   }
   return true;
 }
@@ -388,15 +403,7 @@ bool pty_session::wait_exit(int timeout_ms) {
 }
 
 bool pty_session::wait_key_wait(int timeout_ms) {
-  return wait_for(
-      [&] {
-        const pid_t p = program();
-        if (p <= 0 || !polls(process_of(p), 2, true) || unread_input() != 0) return false;
-        // It went to sleep after its last write: all it wrote is here now.
-        drain();
-        return true;
-      },
-      timeout_ms);
+  return wait_for([&] { return idle(); }, timeout_ms);
 }
 
 bool pty_session::wait_background_look(int timeout_ms) {
@@ -425,9 +432,29 @@ pid_t pty_session::program() const {
 }
 
 int pty_session::unread_input() const {
+  if (slave < 0) return -1;
+  // Typed bytes reach the program's side of the terminal a moment after
+  // the write (the kernel hands them over from a queue of its own); a
+  // poll() of that side waits for the handing over, a count alone does not.
+  pollfd p{slave, POLLIN, 0};
+  poll(&p, 1, 0);
   int n = 0;
-  if (slave < 0 || ioctl(slave, FIONREAD, &n) != 0) return -1;
+  if (ioctl(slave, FIONREAD, &n) != 0) return -1;
   return n;
+}
+
+bool pty_session::idle() {
+  if (opt.foreign_program) return false;
+  const pid_t p = program();
+  // In this order: a key or a signal it has taken since counts only once it
+  // waits again.
+  if (p <= 0 || unread_input() != 0 || any_signal_pending(p)) return false;
+  const process_info now = process_of(p);
+  // Asleep: a stopped process still shows the call it was stopped in.
+  if (now.state != 'S' || !polls(now, 2, true)) return false;
+  // It went to sleep after its last write: all it wrote is here now.
+  drain();
+  return true;
 }
 
 bool pty_session::wait_stopped(int timeout_ms) {

@@ -50,8 +50,10 @@ struct process_info {
   unsigned long args[3] = {};
 };
 process_info process_of(pid_t pid);
-// Whether `sig` is sent to the process and not yet taken by it.
+// Whether `sig`, or any signal, is sent to the process and not yet taken by
+// it.
 bool signal_pending(pid_t pid, int sig);
+bool any_signal_pending(pid_t pid);
 // The first child of a process, or -1.
 pid_t first_child(pid_t parent);
 
@@ -100,7 +102,8 @@ struct pty_session {
   // Feeds the program's output to the emulator until ready() holds, or until
   // timeout_ms. Returns ready() as it stands at the end. The deadlines are
   // generous: a loaded machine may be slow, and a state that holds is taken
-  // at once.
+  // at once. It ends early when nothing more can come: the program has ended
+  // and all it wrote is read, or it is idle().
   bool wait_for(const std::function<bool()>& ready, int timeout_ms = default_timeout_ms);
   // Waits until the glyphs of `row` from column `col` on begin with `text`.
   bool wait_text(int row, int col, std::string_view text, int timeout_ms = default_timeout_ms);
@@ -112,6 +115,10 @@ struct pty_session {
   // for the next key without limit, then reads all it wrote before: the
   // screen it waits on is whole. False when it never comes to that.
   bool wait_key_wait(int timeout_ms = default_timeout_ms);
+  // Whether the program can draw nothing more by itself: it sleeps waiting
+  // for a key without limit, every byte typed read and no signal on its way
+  // to it; all it wrote is then read. Never for a foreign program.
+  bool idle();
   // Waits until the program sleeps waiting only for a signal or for the
   // foreground, not reading its input (in the background).
   bool wait_background_look(int timeout_ms = default_timeout_ms);
