@@ -258,6 +258,8 @@ bool pty_session::start() {
   // terminal still had on its way to this end.
   fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
   tcgetattr(slave, &before);
+  char name[256];
+  if (ttyname_r(slave, name, sizeof name) == 0) terminal_name = name;
 
   // Everything the child needs is built before the fork.
   std::vector<std::string> args;
@@ -449,6 +451,10 @@ bool pty_session::idle() {
   // In this order: a key or a signal it has taken since counts only once it
   // waits again.
   if (p <= 0 || unread_input() != 0 || any_signal_pending(p)) return false;
+  // Its keys come from this terminal: a pipe may still bring some.
+  std::error_code ec;
+  if (terminal_name.empty() || fs::read_symlink(proc_path(p, "fd/0"), ec) != terminal_name)
+    return false;
   const process_info now = process_of(p);
   // Asleep: a stopped process still shows the call it was stopped in.
   if (now.state != 'S' || !polls(now, 2, true)) return false;

@@ -116,8 +116,9 @@ struct pty_session {
   // screen it waits on is whole. False when it never comes to that.
   bool wait_key_wait(int timeout_ms = default_timeout_ms);
   // Whether the program can draw nothing more by itself: it sleeps waiting
-  // for a key without limit, every byte typed read and no signal on its way
-  // to it; all it wrote is then read. Never for a foreign program.
+  // without limit for a key from this terminal, every byte typed read and no
+  // signal on its way to it; all it wrote is then read. Never for a foreign
+  // program.
   bool idle();
   // Waits until the program sleeps waiting only for a signal or for the
   // foreground, not reading its input (in the background).
@@ -173,6 +174,7 @@ struct pty_session {
   int last_stop = 0;
   std::string raw_output;
   termios before{};
+  std::string terminal_name;  // the slave's device path
   VTerm* vt = nullptr;
   VTermScreen* screen = nullptr;
   int pushed_lines = 0;
