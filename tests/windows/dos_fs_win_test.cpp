@@ -127,7 +127,9 @@ TEST_F(WinDrives, ProgramIsFoundThroughARelativePathEntryOnAnotherDrive) {
 }
 
 // A folder whose name code page 437 can spell keeps its letters: "ü" is
-// byte 0x81 on the program's side and "ü" again on the system's.
+// byte 0x81 on the program's side and "ü" again on the system's. The
+// program's own upper case makes it "Ü" (0x9A), as DOS did, and the system,
+// which matches names without regard to case, finds the folder under it.
 TEST_F(WinDrives, AFolderNameInCodePage437KeepsItsLetters) {
   const fs::path umlaut_dir = drive.folder / L"Gr\u00fcn";
   fs::create_directory(umlaut_dir);
@@ -143,7 +145,7 @@ TEST_F(WinDrives, AFolderNameInCodePage437KeepsItsLetters) {
   gv.ges_jahr = 2024;
   gv.ges_zeile = 5;
   ASSERT_TRUE(monats_datei(2, host)) << gv.g;
-  EXPECT_EQ(gv.g, upper(drive.dos()) + "\\GR\x81N\\02_24.txt");
+  EXPECT_EQ(gv.g, upper(drive.dos()) + "\\GR\x9aN\\02_24.txt");
   EXPECT_EQ(slurp(umlaut_dir / "02_24.txt"), slurp(fs::path(OHNE_FIXTURES) / "02_24_n5.txt"));
 }
 
