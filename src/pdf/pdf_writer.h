@@ -23,9 +23,10 @@ struct pdf_part {
 // document's title; the document's language is German, and a reader is
 // asked to print it at its own size, one-sided. Each page's text is
 // compressed with zlib (FlateDecode), and pages that show the same text
-// share one content stream. The file holds no date or other trace of when
-// or where it was made, and its ID is the digest of its own bytes, so the
-// same lines always give the same bytes. Returns the number of pages.
+// share one content stream, as do the pages with the same cut marks. The
+// file holds no date or other trace of when or where it was made, and its
+// ID is made from its own bytes, so the same lines always give the same
+// bytes. Returns the number of pages.
 // Throws std::bad_alloc when memory runs out, as the C++ library does.
 int write_pdf(const std::vector<pdf_part>& parts, const page_geometry& m, std::string_view title,
               bool marks, std::string& out);
