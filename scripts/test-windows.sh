@@ -169,3 +169,24 @@ tr -d '\r' <"$work/pdf/windows/stderr" | diff - <(printf '%s\n' "fehlt.txt: Date
   "ordner.txt: ist ein Ordner, keine Datei" "NUL: $device" "nul.txt: $device" \
   '\\.\pipe\tepa: '"$device")
 echo "tepa-pdf.exe under wine: $(ls "$work/pdf/windows"/*.pdf | wc -l) PDFs, the Linux build's bytes"
+# What is no text, and why a PDF cannot be saved, told as on Linux: a PDF
+# under a text's name, a file with a NUL byte, a folder where a PDF
+# belongs, an older PDF that is read-only (and stays as it was).
+w="$work/pdf/windows"
+cp "$w/01_24.pdf" "$w/umbenannt.txt"
+printf 'a\000b\r\n' >"$w/null.txt"
+printf 'x\r\n' >"$w/im_weg.txt"
+mkdir "$w/im_weg.pdf"
+printf 'x\r\n' >"$w/alt.txt"
+printf 'alt' >"$w/alt.pdf"
+chmod a-w "$w/alt.pdf"
+status=0
+(cd "$w" && without_aslr "$wine" "$pdf_exe" umbenannt.txt null.txt im_weg.txt alt.txt \
+  2>stderr) || status=$?
+[ "$status" = 1 ] || { echo "tepa-pdf.exe refusing texts ended with $status" >&2; exit 1; }
+saving="läßt sich nicht speichern"
+tr -d '\r' <"$w/stderr" | diff - <(printf '%s\n' "umbenannt.txt: ist ein PDF, keine Textdatei" \
+  "null.txt: enthält Null-Bytes, ist keine Textdatei" \
+  "im_weg.pdf: $saving: ein Ordner dieses Namens ist im Weg" \
+  "alt.pdf: $saving: die vorhandene Datei ist schreibgeschützt (eine ältere Datei bleibt, wie sie war)")
+[ "$(cat "$w/alt.pdf")" = alt ] || { echo "tepa-pdf.exe changed a read-only PDF" >&2; exit 1; }
