@@ -1,7 +1,8 @@
 // tepa-pdf's print set-up, read back with qpdf, pdfinfo and pdftotext: what
 // the PDF asks of a reader's print dialog, its ID, the cut marks and labels
-// of its pages and the pages without them (--schlicht), and the answers to
-// --help and --version.
+// of its pages and the pages without them (--schlicht), the answers to
+// --help and --version, and when its own console window waits before a
+// line would scroll away.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "host/console_pages.h"
 #include "support/files.h"
 #include "support/pdf_read.h"
 #include "support/run_command.h"
@@ -360,6 +362,81 @@ TEST(PdfCommandLine, HelpAndVersionAnswerOnStandardOutput) {
   EXPECT_EQ(unknown.err,
             "Unbekannte Angabe --hilfe. Aufruf: tepa-pdf [--quer] [--jahr] [--schlicht] [--] "
             "[DATEI...]\n");
+}
+
+// A console window as it scrolls: rows counted from the first the program
+// wrote, the window showing rows `top` to `top` + height - 1.
+struct scrolling_window {
+  int height, width;
+  long cursor = 0, top = 0;
+  // Writes a line of `characters` characters and its line end.
+  void write(int characters) {
+    cursor += characters / width + 1;  // wrapped rows, then the line end
+    if (cursor > top + height - 1) top = cursor - (height - 1);
+  }
+};
+
+// The window waits exactly when the next line would scroll a line written
+// since its last wait (or its start) out of sight, in windows of several
+// sizes and with lines that wrap.
+TEST(PdfConsoleWindow, WaitsJustBeforeAnUnreadLineWouldScrollAway) {
+  struct window_case {
+    int height, width;
+    std::vector<int> lines;  // their lengths in characters
+    int waits;               // how many times it waits; -1: as the model says
+  };
+  std::vector<int> list(24, 22), long_lines, mixed;
+  for (int k = 0; k < 60; k++) long_lines.push_back(k % 3 == 0 ? 85 : k % 3 == 1 ? 80 : 79);
+  for (int k = 0; k < 90; k++) mixed.push_back((k * 37) % 300);
+  const std::vector<window_case> cases = {
+      {25, 80, list, 0},
+      {30, 80, list, 0},
+      {24, 80, list, 1},
+      {10, 80, list, 2},
+      {2, 80, list, 23},
+      {25, 80, long_lines, -1},
+      {12, 60, mixed, -1},
+      {3, 40, mixed, -1},
+      // A first line taller than the window has nothing above it to keep.
+      {3, 40, {200, 10, 10}, 1},
+  };
+  for (const window_case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.height) + " x " + std::to_string(c.width));
+    console_page page{c.height, c.width, 0};
+    scrolling_window window{c.height, c.width};
+    long unread = 0;  // the first row not yet seen in a wait
+    int waits = 0;
+    for (std::size_t k = 0; k < c.lines.size(); k++) {
+      const bool wait = wait_before(page, std::string(c.lines[k], '-'));
+      // What writing the line would do without a wait.
+      scrolling_window after = window;
+      after.write(c.lines[k]);
+      const bool scrolls_unread = after.top > unread && window.cursor > unread;
+      EXPECT_EQ(wait, scrolls_unread) << "line " << k + 1;
+      if (wait) {
+        waits++;
+        unread = window.cursor;
+      }
+      window.write(c.lines[k]);
+    }
+    if (c.waits >= 0) {
+      EXPECT_EQ(waits, c.waits);
+    }
+  }
+  // A list of 24 lines fits a window of 25 rows, with the cursor on its
+  // last row for the closing prompt; a 25th line waits.
+  console_page page{25, 80, 0};
+  for (int k = 0; k < 24; k++) EXPECT_FALSE(wait_before(page, "01_24.pdf: 2 Seiten")) << k;
+  EXPECT_TRUE(wait_before(page, "01_25.pdf: 2 Seiten"));
+  // Characters, not bytes: 79 umlauts fill one row of 80.
+  std::string umlauts;
+  for (int k = 0; k < 79; k++) umlauts += "\xC3\xA4";
+  EXPECT_EQ(rows_of(umlauts, 80), 1);
+  EXPECT_EQ(rows_of(std::string(80, 'x'), 80), 2);
+  EXPECT_EQ(rows_of("", 80), 1);
+  // No window, no wait.
+  console_page none{};
+  for (int k = 0; k < 100; k++) EXPECT_FALSE(wait_before(none, "x"));
 }
 
 }  // namespace

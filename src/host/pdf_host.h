@@ -43,6 +43,13 @@ std::vector<std::string> program_arguments(int argc, char** argv);
 void print_line(std::string_view line);
 void print_message(std::string_view line);
 
+// The start of a run. Where the program's console window was made for it
+// alone (on Windows: a double-click, or files dropped onto its icon), gives
+// the window `title` and from then on has it wait for a key ("Weiter mit
+// beliebiger Taste") before a line printed would scroll a line not yet
+// seen out of it (console_pages.h); elsewhere does nothing.
+void begin_console_run(std::string_view title);
+
 // The end of a run. Where the program's console window closes when it ends
 // (on Windows, when it was opened for it alone: a double-click or files
 // dropped onto its icon), asks for a key and waits for it, so that the user

@@ -13,6 +13,7 @@
 // window closes with the program, it waits for a key either way.
 int main(int argc, char** argv) {
   prepare_file_writes();
+  begin_console_run("Monatskalender als PDF");
   const int status = run_guarded(
       "tepa-pdf", [&] { return tepa_pdf(program_arguments(argc, argv)); },
       [] { std::fflush(stdout); }, stderr);

@@ -74,4 +74,6 @@ void print_line(std::string_view line) { put_line(stdout, line); }
 
 void print_message(std::string_view line) { put_line(stderr, line); }
 
+void begin_console_run(std::string_view) {}
+
 void wait_before_closing() {}

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "host/console_pages.h"
 #include "host/pdf_host.h"
 #include "host/read_whole.h"
 #include "host/windows/device_names.h"
@@ -126,24 +127,73 @@ std::vector<std::string> program_arguments(int, char**) {
   return args;
 }
 
-void print_line(std::string_view line) { put_line(STD_OUTPUT_HANDLE, line); }
+namespace {
 
-void print_message(std::string_view line) { put_line(STD_ERROR_HANDLE, line); }
+// The program's own console window once begin_console_run found one, and
+// how far its lines filled it; no rows otherwise.
+console_page own_window;
 
-// A console that lists this process alone was made for it (a double-click,
-// or files dropped onto the program's icon) and closes when it ends.
-void wait_before_closing() {
+// Whether this process's console was made for it alone (a double-click, or
+// files dropped onto the program's icon): then it lists no other process,
+// and it closes when the program ends.
+bool console_is_own() {
   DWORD processes[2];
-  if (GetConsoleProcessList(processes, 2) != 1) return;
-  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  return GetConsoleProcessList(processes, 2) == 1;
+}
+
+// Writes `prompt` at the cursor, without a line end, and waits for a key
+// pressed on the console; with `clear`, the prompt's row is blank again
+// afterwards and the cursor at its start. Does nothing when standard input
+// or output is no console.
+void wait_for_key(std::string_view prompt, bool clear) {
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE), output = GetStdHandle(STD_OUTPUT_HANDLE);
   DWORD mode = 0;
-  if (!GetConsoleMode(input, &mode)) return;
-  print_line("Weiter mit beliebiger Taste");
+  if (!GetConsoleMode(input, &mode) || !GetConsoleMode(output, &mode)) return;
+  const std::wstring shown = wide_from_utf8(std::string(prompt));
+  DWORD written = 0;
+  WriteConsoleW(output, shown.data(), static_cast<DWORD>(shown.size()), &written, nullptr);
   FlushConsoleInputBuffer(input);
   for (;;) {
     INPUT_RECORD record;
     DWORD got = 0;
-    if (!ReadConsoleInputW(input, &record, 1, &got) || got == 0) return;
-    if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown) return;
+    if (!ReadConsoleInputW(input, &record, 1, &got) || got == 0) break;
+    if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown) break;
   }
+  if (!clear) return;
+  const std::wstring blank = L"\r" + std::wstring(shown.size(), L' ') + L"\r";
+  WriteConsoleW(output, blank.data(), static_cast<DWORD>(blank.size()), &written, nullptr);
+}
+
+// Writes `line` to the standard handle `which`, first waiting for a key
+// where it would scroll a line of the program's own window out of sight
+// before it was read.
+void show_line(DWORD which, std::string_view line) {
+  DWORD mode = 0;
+  if (own_window.rows > 0 && GetConsoleMode(GetStdHandle(which), &mode) &&
+      wait_before(own_window, line))
+    wait_for_key("Weiter mit beliebiger Taste", true);
+  put_line(which, line);
+}
+
+}  // namespace
+
+void print_line(std::string_view line) { show_line(STD_OUTPUT_HANDLE, line); }
+
+void print_message(std::string_view line) { show_line(STD_ERROR_HANDLE, line); }
+
+// The window's rows are those it shows, its columns those of its buffer,
+// where the console wraps a line.
+void begin_console_run(std::string_view title) {
+  if (!console_is_own()) return;
+  SetConsoleTitleW(wide_from_utf8(std::string(title)).c_str());
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (!GetConsoleScreenBufferInfo(GetStdHandle(STD_OUTPUT_HANDLE), &info)) return;
+  own_window.rows = info.srWindow.Bottom - info.srWindow.Top + 1;
+  own_window.columns = info.dwSize.X;
+}
+
+// The prompt stands on the cursor's row with no line end, so that it never
+// scrolls a line away itself.
+void wait_before_closing() {
+  if (console_is_own()) wait_for_key("Weiter mit beliebiger Taste", false);
 }
