@@ -6,20 +6,30 @@
 #include "host/boundary.h"
 #include "host/dos_fs.h"
 #include "host/terminal.h"
+#include "host/text_out.h"
 #include "host/write_setup.h"
+#include "ohne/arguments.h"
 #include "ohne/ohne.h"
 #include "screen/console.h"
 
-// Takes the terminal, points the console's keys and plain output at it, runs
-// the dialogue and gives the terminal back. Returns the run's status (see
-// program_status) as the exit status; a signal that ends the run ends the
-// process as that signal instead, and an exception that escapes the run ends
-// it with the terminal given back, a line on standard error and status 3.
-int main() {
+// Answers --help and --version (and the host's own help switch) on
+// standard output without taking the terminal; with any other arguments, or
+// none, takes the terminal, points the console's keys and plain output at
+// it, runs the dialogue and gives the terminal back. Returns the answer's
+// status (see answer_request) or the run's (see program_status) as the exit
+// status; a signal that ends the run ends the process as that signal
+// instead, and an exception that escapes ends it with the terminal given
+// back, a line on standard error and status 3.
+int main(int argc, char** argv) {
   prepare_file_writes();
   return run_guarded(
       "tepa.exe",
-      [] {
+      [&] {
+        const program_request request = read_arguments(argc, argv, host_help_switch());
+        if (request != program_request::dialogue) {
+          return answer_request(request, host_help_switch());
+        }
+
         console_reset();
         terminal_start(con);
         con.attr = terminal_start_attribute();

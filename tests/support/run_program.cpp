@@ -24,6 +24,7 @@ run_result run_program(const run_options& opt) {
 
   std::vector<std::string> args = opt.wrapper;
   args.push_back(opt.program.string());
+  args.insert(args.end(), opt.arguments.begin(), opt.arguments.end());
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

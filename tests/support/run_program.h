@@ -15,10 +15,11 @@ struct run_result {
 };
 
 struct run_options {
-  std::filesystem::path program;  // the file to start
-  std::filesystem::path cwd;      // working directory
-  std::string input;              // standard input, closed after it
-  std::string stdin_file;         // when set, standard input is this file instead
+  std::filesystem::path program;       // the file to start
+  std::vector<std::string> arguments;  // given to it after its name
+  std::filesystem::path cwd;           // working directory
+  std::string input;                   // standard input, closed after it
+  std::string stdin_file;              // when set, standard input is this file instead
   std::string path_env = "/usr/bin:/bin";
   bool unset_path = false;
   std::string stdout_file;           // when set, standard output goes to this file

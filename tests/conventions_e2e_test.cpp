@@ -1,0 +1,182 @@
+// The built program and the conventions of its host: --help, -h and
+// --version answered on standard output before anything else happens,
+// every other argument ignored as ever, and a folder's name upper-cased on
+// the screen as DOS upper-cased it, the code page's letters beyond ASCII
+// included.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/dialogue.h"
+#include "support/files.h"
+#include "support/month_facts.h"
+#include "support/pty_session.h"
+#include "support/run_command.h"
+#include "support/run_program.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The project's version, from its CMakeLists.txt.
+std::string project_version() {
+  const std::string cmake = slurp(fs::path(OHNE_FIXTURES) / ".." / ".." / "CMakeLists.txt");
+  std::smatch m;
+  return std::regex_search(cmake, m, std::regex(R"re(project\([^)]*VERSION ([0-9.]+))re"))
+             ? m[1].str()
+             : "";
+}
+
+// A fresh folder holding a copy of the program file.
+struct program_dir {
+  temp_dir dir;
+  fs::path exe;
+  program_dir() {
+    exe = dir.path / "tepa.exe";
+    fs::copy_file(OHNE_PROGRAM, exe);
+  }
+};
+
+std::set<std::string> entries(const fs::path& dir) {
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+  return names;
+}
+
+// --help and -h, also among other arguments, answer with the same text: the
+// version, what the program asks for, where the files land, the four exit
+// statuses; in UTF-8 with LF line ends, on standard output alone, status
+// 0, and nothing else done: no month file, though the dialogue's keys wait
+// on standard input. --version answers with its one line.
+TEST(ConventionsE2E, HelpAndVersionAnswerOnStandardOutput) {
+  const std::string version = project_version();
+  ASSERT_FALSE(version.empty());
+  program_dir p;
+  const command_result help = run_command({p.exe.string(), "--help"}, {p.dir.path});
+  ASSERT_TRUE(help.exited);
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.err, "");
+  const std::string& text = help.out;
+  EXPECT_EQ(text.rfind("tepa.exe " + version + ": Monatskalender ohne Feiertage\n", 0), 0u) << text;
+  for (const char* part :
+       {"Aufruf: tepa.exe\n", "L\xc3\xa4nge der\nTrennlinien", "1901 bis 2050", "MM_JJ.txt",
+        "neben der Programmdatei tepa.exe", "PATH", "Exit-Status:\n",
+        "  0  alle zw\xc3\xb6lf Monatsdateien sind geschrieben\n",
+        "  1  eine Monatsdatei lie\xc3\x9f sich nicht speichern\n",
+        "  2  das Jahr wurde abgelehnt oder keines gelesen\n", "  3  ein Fehler",
+        "  --help, -h      diese Hilfe\n", "  --version       die Version\n"}) {
+    EXPECT_NE(text.find(part), std::string::npos) << part << " in\n" << text;
+  }
+  EXPECT_EQ(text.find('\r'), std::string::npos);
+  EXPECT_EQ(text.find("/?"), std::string::npos) << "no such switch here";
+
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"-h"}, {"90", "-h", "2024"}, {"x", "--help"}}) {
+    SCOPED_TRACE(args.front() + " ... (" + std::to_string(args.size()) + ")");
+    run_options opt;
+    opt.program = p.exe;
+    opt.arguments = args;
+    opt.cwd = p.dir.path;
+    opt.input = "90\r2024\r\x1b";
+    const run_result r = run_program(opt);
+    EXPECT_TRUE(ended_normally(r));
+    EXPECT_EQ(r.out, text);
+  }
+
+  const command_result v = run_command({p.exe.string(), "--version", "--help"}, {p.dir.path});
+  EXPECT_TRUE(v.exited);
+  EXPECT_EQ(v.status, 0);
+  EXPECT_EQ(v.err, "");
+  EXPECT_EQ(v.out, "tepa.exe " + version + " (Monatskalender ohne Feiertage)\n");
+
+  EXPECT_EQ(entries(p.dir.path), std::set<std::string>{"tepa.exe"});
+}
+
+// An answer that standard output cannot take (a full device) ends with
+// status 1, not 0.
+TEST(ConventionsE2E, AnAnswerStandardOutputCannotTakeEndsWithStatusOne) {
+  program_dir p;
+  if (!make_full_device(p.dir.path / "full"))
+    GTEST_SKIP() << "no device can be made here (not root)";
+  for (const char* ask : {"--help", "--version"}) {
+    run_options opt;
+    opt.program = p.exe;
+    opt.arguments = {ask};
+    opt.cwd = p.dir.path;
+    opt.stdout_file = p.dir.path / "full";
+    EXPECT_TRUE(ended_normally(run_program(opt), 1)) << ask;
+  }
+}
+
+// Every other argument is ignored, as the program always ignored its
+// arguments: the dialogue runs and writes the twelve files.
+TEST(ConventionsE2E, OtherArgumentsAreIgnored) {
+  program_dir p;
+  run_options opt;
+  opt.program = p.exe;
+  opt.arguments = {"--hilfe", "/?", "-H", "--version=2", "1999", ""};
+  opt.cwd = p.dir.path;
+  opt.input = "90\r2024\r\x1b";
+  const run_result r = run_program(opt);
+  ASSERT_TRUE(ended_normally(r)) << r.out;
+  EXPECT_NE(r.out.find(" Es sind folgende Text-Monats-Files:"), std::string::npos) << r.out;
+  for (int m = 1; m <= 12; m++) EXPECT_TRUE(fs::exists(p.dir.path / month_file_name(m, "24")));
+  EXPECT_EQ(r.out.find("Aufruf"), std::string::npos);
+}
+
+// On a terminal the help leaves the terminal alone: no screen is drawn, no
+// mode changed; the terminal shows the text and nothing else.
+TEST(ConventionsE2E, HelpOnATerminalLeavesItAlone) {
+  program_dir p;
+  const command_result piped = run_command({p.exe.string(), "--help"}, {p.dir.path});
+  ASSERT_EQ(piped.status, 0);
+
+  pty_options opt;
+  opt.shell_command = "exec ./tepa.exe --help";
+  pty_session s(opt);
+  ASSERT_TRUE(s.start());
+  ASSERT_TRUE(s.wait_exit());
+  EXPECT_TRUE(WIFEXITED(s.wait_status()) && WEXITSTATUS(s.wait_status()) == 0);
+  std::string shown = s.output();
+  std::erase(shown, '\r');  // the terminal's own CR before each LF
+  EXPECT_EQ(shown, piped.out);
+  EXPECT_TRUE(modes_restored(s));
+}
+
+// A folder named in UTF-8 with a letter of both cases in code page 437
+// ("Jürgen") holding the program: the screen's list shows the folder upper-
+// cased as DOS did ("JÜRGEN", the code page's 0x9A drawn as Ü), and the
+// twelve files land in that folder, not in a new one.
+TEST(ConventionsE2E, TheScreenShowsTheFolderUpperCasedAsDosDid) {
+  pty_options opt;
+  opt.shell_command = "cd J\xc3\xbcrgen && exec ./tepa.exe";
+  pty_session s(opt);
+  const fs::path folder = s.root / "J\xc3\xbcrgen";
+  ASSERT_TRUE(fs::create_directory(folder));
+  fs::copy_file(OHNE_PROGRAM, folder / "tepa.exe");
+
+  ASSERT_TRUE(at_separator_prompt(s));
+  ASSERT_TRUE(at_year_prompt(s, "90"));
+  ASSERT_TRUE(at_esc_prompt(s, "2024"));
+  const std::string shown_dir = dos_form(s.root) + "\\J\xc3\x9cRGEN\\";
+  for (int m = 1; m <= 12; m++) {
+    EXPECT_EQ(line(s, 1 + m).substr(0, 1), " ");
+    EXPECT_TRUE(screen_has(s, shown_dir + month_file_name(m, "24")))
+        << shown_dir << month_file_name(m, "24") << "\n"
+        << s.dump();
+  }
+  s.type("\x1b");
+  ASSERT_TRUE(s.wait_exit());
+
+  EXPECT_EQ(entries(s.root), (std::set<std::string>{"J\xc3\xbcrgen", "tepa.exe"}));
+  std::set<std::string> expected = {"tepa.exe"};
+  for (int m = 1; m <= 12; m++) expected.insert(month_file_name(m, "24"));
+  EXPECT_EQ(entries(folder), expected);
+}
+
+}  // namespace
