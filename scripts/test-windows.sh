@@ -26,7 +26,8 @@ wine=/usr/lib/wine/wine64
 no_aslr=(setarch "$(uname -m)" --addr-no-randomize)
 without_aslr() { "${no_aslr[@]}" "$@"; }
 
-"$src/scripts/deps.sh" g++-mingw-w64-x86-64-posix wine wine64
+# locales: the German locale's sources, for the locale made below.
+"$src/scripts/deps.sh" g++-mingw-w64-x86-64-posix wine wine64 locales
 
 # The prefix: the server first, then wineboot, or later starts crawl or
 # hang. It boots once the programs are built: booted on a machine busy
@@ -42,6 +43,18 @@ stop() {
 trap stop EXIT
 mkdir -p "$WINEPREFIX"
 wineserver -p
+
+# Wine takes a program's code pages from its locale: a German one gives the
+# OEM code page 850, in which a German Windows writes redirected text where
+# a program has no console, as in the tests and the runs below. The locale
+# is made for the run in its own folder (LOCPATH), so the machine needs none
+# of its own, and is given to each wine run alone, not to the tools here.
+mkdir "$work/locale"
+localedef -i de_DE -f UTF-8 "$work/locale/de_DE.UTF-8"
+windows_locale=(LOCPATH="$work/locale" LC_ALL=de_DE.UTF-8)
+windows_code_page=CP850
+# Runs a Windows program under wine in that locale.
+windows_run() { without_aslr env "${windows_locale[@]}" "$wine" "$@"; }
 
 OHNE_TESTS=ON OHNE_JOBS=$jobs "$src/scripts/build-windows.sh" \
   "-DCMAKE_CROSSCOMPILING_EMULATOR=$(IFS=';'; echo "${no_aslr[*]};$wine")"
@@ -122,10 +135,10 @@ mkdir -p "$work/d"
 ln -sfn "$work/d" "$WINEPREFIX/dosdevices/d:"
 export OHNE_SECOND_DRIVE=D
 
-ctest --test-dir "$winbuild" --output-on-failure -j "$jobs"
+env "${windows_locale[@]}" ctest --test-dir "$winbuild" --output-on-failure -j "$jobs"
 if [ -n "$release_exe" ]; then
   echo "the end-to-end tests of the release's $release_exe"
-  OHNE_PROGRAM_FILE="Z:${release_exe//\//\\}" \
+  OHNE_PROGRAM_FILE="Z:${release_exe//\//\\}" env "${windows_locale[@]}" \
     ctest --test-dir "$winbuild" --output-on-failure -j "$jobs" -R 'SameAsLinux|FoundThroughPath'
 fi
 
@@ -153,19 +166,21 @@ for host in linux windows; do
   printf 'Gr\303\274\303\237e 5 \342\202\254\r\nM\374ller\tStra\337e\n%0300d\r' 0 >"$work/pdf/$host/notizen.txt"
 done
 (cd "$work/pdf/linux" && "$linux_pdf" >stdout && "$linux_pdf" --quer notizen.txt >>stdout)
-(cd "$work/pdf/windows" && without_aslr "$wine" "$pdf_exe" >stdout &&
-  without_aslr "$wine" "$pdf_exe" --quer notizen.txt >>stdout)
-tr -d '\r' <"$work/pdf/windows/stdout" | cmp - "$work/pdf/linux/stdout"
+(cd "$work/pdf/windows" && windows_run "$pdf_exe" >stdout &&
+  windows_run "$pdf_exe" --quer notizen.txt >>stdout)
+# Its lines come in the code page, and the Linux build's in UTF-8.
+from_windows() { tr -d '\r' <"$1" | iconv -f "$windows_code_page" -t UTF-8; }
+from_windows "$work/pdf/windows/stdout" | cmp - "$work/pdf/linux/stdout"
 for pdf in "$work/pdf/linux"/*.pdf; do cmp "$pdf" "$work/pdf/windows/$(basename "$pdf")"; done
 # What is no file is refused with its name, the exit status 1: a device
 # or pipe by its name, before anything opens it.
 mkdir "$work/pdf/windows/ordner.txt"
 status=0
-(cd "$work/pdf/windows" && without_aslr "$wine" "$pdf_exe" fehlt.txt ordner.txt NUL nul.txt \
+(cd "$work/pdf/windows" && windows_run "$pdf_exe" fehlt.txt ordner.txt NUL nul.txt \
   '\\.\pipe\tepa' 2>stderr) || status=$?
 [ "$status" = 1 ] || { echo "tepa-pdf.exe refusing files ended with $status" >&2; exit 1; }
 device="ist keine gewöhnliche Datei (ein Gerät, eine FIFO oder ein Socket)"
-tr -d '\r' <"$work/pdf/windows/stderr" | diff - <(printf '%s\n' "fehlt.txt: Datei nicht gefunden" \
+from_windows "$work/pdf/windows/stderr" | diff - <(printf '%s\n' "fehlt.txt: Datei nicht gefunden" \
   "ordner.txt: ist ein Ordner, keine Datei" "NUL: $device" "nul.txt: $device" \
   '\\.\pipe\tepa: '"$device")
 echo "tepa-pdf.exe under wine: $(ls "$work/pdf/windows"/*.pdf | wc -l) PDFs, the Linux build's bytes"
@@ -181,11 +196,11 @@ printf 'x\r\n' >"$w/alt.txt"
 printf 'alt' >"$w/alt.pdf"
 chmod a-w "$w/alt.pdf"
 status=0
-(cd "$w" && without_aslr "$wine" "$pdf_exe" umbenannt.txt null.txt im_weg.txt alt.txt \
+(cd "$w" && windows_run "$pdf_exe" umbenannt.txt null.txt im_weg.txt alt.txt \
   2>stderr) || status=$?
 [ "$status" = 1 ] || { echo "tepa-pdf.exe refusing texts ended with $status" >&2; exit 1; }
 saving="läßt sich nicht speichern"
-tr -d '\r' <"$w/stderr" | diff - <(printf '%s\n' "umbenannt.txt: ist ein PDF, keine Textdatei" \
+from_windows "$w/stderr" | diff - <(printf '%s\n' "umbenannt.txt: ist ein PDF, keine Textdatei" \
   "null.txt: enthält Null-Bytes, ist keine Textdatei" \
   "im_weg.pdf: $saving: ein Ordner dieses Namens ist im Weg" \
   "alt.pdf: $saving: die vorhandene Datei ist schreibgeschützt (eine ältere Datei bleibt, wie sie war)")

@@ -1,6 +1,7 @@
 // The Windows program under wine on a pseudo-terminal: at every point where
 // it waits, its screen matches the Linux build's cell for cell, and Ctrl-C
-// gives the terminal back. Wine shows the Windows console on the terminal;
+// gives the terminal back; redirected into a file, its texts are in the
+// console's code page. Wine shows the Windows console on the terminal;
 // it sends attribute 7 as the terminal's default colours, which therefore
 // count as light grey on black here.
 //
@@ -426,6 +427,43 @@ TEST(WindowsScreensE2E, NoColorDrawsInTheTerminalsColours) {
   }
   win->type("\x03");
   EXPECT_TRUE(win->wait_exit());
+}
+
+// Redirected into a file in a console, as `tepa > liste.txt` in cmd, the
+// texts are written in the console's output code page, so that `type
+// liste.txt` in that console shows the umlauts right ("für", not "f├╝r"):
+// after `chcp 850` the code page's bytes (ü 0x81), after `chcp 65001`
+// UTF-8. Keys come from a file; the console is the terminal's.
+TEST(WindowsScreensE2E, RedirectedOutputIsInTheConsolesCodePage) {
+  REQUIRE_WINDOWS_BUILD();
+  const struct {
+    const char* code_page;
+    std::string advice;  // the advice line's words as liste.txt holds them
+  } cases[] = {{"850",
+                "f\x81r Schriftgr\x94\xE1"
+                "e 14"},
+               {"65001",
+                "f\xC3\xBCr Schriftgr\xC3\xB6\xC3\x9F"
+                "e 14"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("chcp ") + c.code_page);
+    pty_options opt;
+    opt.rows = 50;  // room for the texts below the closing screen
+    auto win = windows_session(opt);
+    std::ofstream(win->dir / "keys.txt", std::ios::binary) << "90\r2024\r\x1b";
+    win->opt.shell_command =
+        wine_command(std::string("cmd /c 'chcp ") + c.code_page +
+                     " >nul & tepa.exe <keys.txt >liste.txt & type liste.txt'");
+    ASSERT_TRUE(win->start());
+    ASSERT_TRUE(with_screen(win->wait_exit(), *win, "cmd did not end"));
+    EXPECT_NE(slurp(win->dir / "liste.txt").find(c.advice), std::string::npos);
+    EXPECT_TRUE(screen_has(*win,
+                           " TIMES NEW ROMAN als Schriftart // f\xC3\xBCr Schriftgr\xC3\xB6\xC3\x9F"
+                           "e 14"))
+        << win->dump();
+    EXPECT_TRUE(screen_has(*win, " Ausdruck im L\xC3\xA4ngsformat A4!")) << win->dump();
+    EXPECT_EQ(files_beside(*win).size(), 14u);  // the twelve month files, keys.txt, liste.txt
+  }
 }
 
 }  // namespace

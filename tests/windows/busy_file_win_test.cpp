@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "host/windows/console_text.h"
 #include "support/files.h"
 #include "win_place.h"
 #include "win_run.h"
@@ -131,8 +132,11 @@ TEST(WinBusyFile, AFileSharedWithNobodyEndsTheListAndStaysAsItWas) {
   EXPECT_TRUE(other.ended_within(20000));
   ASSERT_TRUE(run.exited);
   EXPECT_EQ(run.exit_code, 1u) << run.out;
-  EXPECT_NE(run.out.find("Monats-Textdatei l\xc3\xa4\xc3\x9ft sich nicht speichern!"),
-            std::string::npos)
+  // In the code page of text that goes to a pipe.
+  EXPECT_NE(
+      run.out.find(text_in_code_page("Monats-Textdatei l\xc3\xa4\xc3\x9ft sich nicht speichern!",
+                                     redirected_code_page())),
+      std::string::npos)
       << run.out;
   EXPECT_EQ(slurp(month), old_text);
   EXPECT_EQ(names_in(here.path), "01_24.txt");

@@ -1,7 +1,8 @@
 // The Windows program end to end, started as a user would with piped input:
-// its month files and its redirected output byte for byte the same as the
-// Linux build's, its files beside itself when it is found through PATH, and
-// their paths listed in drive form.
+// its month files byte for byte the same as the Linux build's, and its
+// redirected output too once that is put into the output's code page; its
+// files beside itself when it is found through PATH, and their paths listed
+// in drive form, upper-cased as DOS did; its help and version.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "host/windows/console_text.h"
 #include "host/windows/win_path.h"
 #include "support/files.h"
 #include "win_place.h"
@@ -97,8 +99,19 @@ void expect_same_as_linux(const reference_run& ref, const std::string& how) {
       how + " N=" + std::to_string(ref.dashes) + " " + std::to_string(ref.year);
   ASSERT_TRUE(r.exited) << what;
   EXPECT_EQ(r.exit_code, 0u) << what;
+  // The Linux build writes UTF-8; this one the code page of text that goes
+  // to a file or a pipe, the OEM code page here, where no console is (850
+  // as the test script sets it, as on a German Windows).
   const std::string out = how == "pipe" ? r.out : slurp(here.path / "stdout");
-  EXPECT_EQ(out, slurp(ref.folder / "stdout")) << what;
+  const unsigned code_page = redirected_code_page();
+  EXPECT_EQ(out, text_in_code_page(slurp(ref.folder / "stdout"), code_page))
+      << what << " in code page " << code_page;
+  if (code_page == 850 || code_page == 437) {
+    EXPECT_NE(out.find(" TIMES NEW ROMAN als Schriftart // f\x81r Schriftgr\x94\xE1"
+                       "e 14"),
+              std::string::npos)
+        << what;
+  }
   for (int m = 1; m <= 12; m++) {
     const std::string name = month_name(m, ref.year);
     const std::string linux_file = slurp(ref.folder / name);
@@ -285,6 +298,96 @@ TEST(ExitStatus, SaysHowTheRunEnded) {
     ASSERT_TRUE(run.exited);
     EXPECT_EQ(run.exit_code, r.status) << run.out;
   }
+}
+
+// The project's version, from its CMakeLists.txt beside the tests' fixtures.
+std::string project_version() {
+  const std::string cmake = slurp(fs::path(OHNE_FIXTURES) / ".." / ".." / "CMakeLists.txt");
+  const std::string key = "VERSION ";
+  const std::size_t at = cmake.find(key, cmake.find("project("));
+  if (at == std::string::npos) return "";
+  const std::size_t from = at + key.size();
+  return cmake.substr(from, cmake.find_first_not_of("0123456789.", from) - from);
+}
+
+// /?, --help and -h, also among other arguments, answer with the help and
+// --version with its line: on standard output, in the code page of text
+// that goes there, each line ended by CR LF, status 0, and nothing else
+// done, though the dialogue's keys wait on standard input. The help names
+// /? beside --help and -h.
+TEST(CommandLine, HelpAndVersionAnswerOnStandardOutput) {
+  const std::string version = project_version();
+  ASSERT_FALSE(version.empty());
+  const unsigned code_page = redirected_code_page();
+  temp_dir here;
+  std::string help;
+  for (const wchar_t* args : {L"/?", L"--help", L"-h", L"90 /? 2024", L"x --help"}) {
+    SCOPED_TRACE(fs::path(args).string());
+    win_run_options opt;
+    opt.command_line = quoted(program_file()) + L" " + args;
+    opt.cwd = here.path;
+    opt.input = dialogue(90, 2024);
+    const win_run_result r = win_run(opt);
+    ASSERT_TRUE(r.exited);
+    EXPECT_EQ(r.exit_code, 0u) << r.out;
+    if (help.empty()) help = r.out;
+    EXPECT_EQ(r.out, help);
+  }
+  EXPECT_EQ(help.rfind("tepa.exe " + version + ": Monatskalender ohne Feiertage\r\n\r\n", 0), 0u)
+      << help;
+  for (const std::string& part :
+       {std::string("  --help, -h, /?  diese Hilfe\r\n  --version       die Version\r\n"),
+        text_in_code_page("nach der L\xc3\xa4nge der\r\nTrennlinien", code_page),
+        text_in_code_page("  1  eine Monatsdatei lie\xc3\x9f sich nicht speichern\r\n",
+                          code_page)}) {
+    EXPECT_NE(help.find(part), std::string::npos) << part << " in\n" << help;
+  }
+  for (std::size_t at = help.find('\n'); at != std::string::npos; at = help.find('\n', at + 1)) {
+    ASSERT_TRUE(at > 0 && help[at - 1] == '\r') << "a line ends in LF alone at " << at;
+  }
+
+  win_run_options opt;
+  opt.command_line = quoted(program_file()) + L" --version /?";
+  opt.cwd = here.path;
+  const win_run_result v = win_run(opt);
+  ASSERT_TRUE(v.exited);
+  EXPECT_EQ(v.exit_code, 0u);
+  EXPECT_EQ(v.out, "tepa.exe " + version + " (Monatskalender ohne Feiertage)\r\n");
+  EXPECT_EQ(names_in(here.path), "");
+}
+
+// A folder whose name has the letters that code page 437 has in both cases
+// ("Jürgen äöéåæçñ"): the list shows it upper-cased as DOS did ("JÜRGEN
+// ÄÖÉÅÆÇÑ"), in the code page of the output, and the files land in it.
+TEST(UpperCase, AFolderIsListedUpperCasedAsDosDid) {
+  temp_dir tmp;
+  const fs::path folder = tmp.path / L"J\u00fcrgen \u00e4\u00f6\u00e9\u00e5\u00e6\u00e7\u00f1";
+  ASSERT_TRUE(fs::create_directory(folder));
+  fs::copy_file(program_file(), folder / "tepa.exe");
+  win_run_options opt;
+  opt.command_line = quoted(folder / "tepa.exe");
+  opt.cwd = folder;
+  opt.env[L"PATH"] = std::nullopt;
+  opt.input = dialogue(90, 2024);
+  const win_run_result r = win_run(opt);
+  ASSERT_TRUE(r.exited);
+  EXPECT_EQ(r.exit_code, 0u) << r.out;
+  const std::string listed =
+      dos_form(tmp.path) +
+      text_in_code_page(
+          "\\J\xc3\x9cRGEN \xc3\x84\xc3\x96\xc3\x89\xc3\x85\xc3\x86\xc3\x87\xc3\x91\\",
+          redirected_code_page());
+  for (int m = 1; m <= 12; m++) {
+    EXPECT_NE(r.out.find("\r\n " + listed + month_name(m, 2024)), std::string::npos)
+        << month_name(m, 2024) << "\n"
+        << r.out;
+  }
+  EXPECT_EQ(names_in(folder),
+            "01_24.txt 02_24.txt 03_24.txt 04_24.txt 05_24.txt 06_24.txt "
+            "07_24.txt 08_24.txt 09_24.txt 10_24.txt 11_24.txt 12_24.txt "
+            "tepa.exe");
+  EXPECT_EQ(names_in(tmp.path),
+            fs::path(L"J\u00fcrgen \u00e4\u00f6\u00e9\u00e5\u00e6\u00e7\u00f1").string());
 }
 
 }  // namespace

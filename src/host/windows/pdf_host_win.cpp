@@ -1,5 +1,6 @@
 // tepa-pdf's host on Windows: paths, arguments and console text in
-// UTF-16 through the wide calls, files and pipes in UTF-8.
+// UTF-16 through the wide calls (UTF-8 on the side of the shared code),
+// lines into a file or a pipe in the console's output code page.
 #include <windows.h>
 // After windows.h, which it builds on.
 #include <shellapi.h>
@@ -9,6 +10,7 @@
 #include "host/console_pages.h"
 #include "host/pdf_host.h"
 #include "host/read_whole.h"
+#include "host/windows/console_text.h"
 #include "host/windows/device_names.h"
 #include "host/windows/wide_text.h"
 
@@ -16,27 +18,10 @@ namespace {
 
 // Writes `line` and CR LF to the standard handle `which`: to a console as
 // its characters (so that every character shows whatever the console's code
-// page), to a file or pipe as UTF-8 bytes. A failure is not reported.
+// page), to a file or pipe in the console's output code page, as cmd's own
+// commands write (console_text.h). A failure is not reported.
 void put_line(DWORD which, std::string_view line) {
-  const HANDLE h = GetStdHandle(which);
-  if (h == nullptr || h == INVALID_HANDLE_VALUE) return;
-  DWORD mode = 0;
-  if (GetConsoleMode(h, &mode)) {
-    const std::wstring wide = wide_from_utf8(std::string(line) + "\r\n");
-    DWORD written = 0;
-    WriteConsoleW(h, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
-    return;
-  }
-  const std::string bytes = std::string(line) + "\r\n";
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    DWORD written = 0;
-    if (!WriteFile(h, bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &written,
-                   nullptr) ||
-        written == 0)
-      return;
-    done += written;
-  }
+  write_standard_text(which, std::string(line) + "\r\n");
 }
 
 constexpr DWORD share_all = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;

@@ -17,6 +17,7 @@
 #include "host/terminal_session.h"
 #include "host/windows/console_draw.h"
 #include "host/windows/console_input.h"
+#include "host/windows/console_text.h"
 #include "host/windows/terminal_ctrl.h"
 
 namespace {
@@ -131,8 +132,11 @@ class windows_console final : public terminal_host {
     console_screen_restore(screen_, m, view);
   }
 
+  // The texts come in UTF-8 and go out in the code page that cmd's own
+  // commands write into a file or a pipe, so that `type` and `more` show
+  // them right in this console.
   void write_plain(std::string_view bytes) override {
-    write_all(GetStdHandle(STD_OUTPUT_HANDLE), bytes);
+    write_all(GetStdHandle(STD_OUTPUT_HANDLE), text_in_code_page(bytes, redirected_code_page()));
   }
 
   // A pipe tells its unread bytes where the system lets its writing end
