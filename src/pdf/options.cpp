@@ -5,7 +5,7 @@
 #error "the build defines OHNE_PDF_VERSION"
 #endif
 
-options_answer read_options(const std::vector<std::string>& args, const std::string& help_switch,
+options_answer read_options(const std::vector<std::string>& args, std::string_view help_switch,
                             pdf_options& options, std::string& unknown) {
   bool in_options = true;
   for (const std::string& arg : args) {

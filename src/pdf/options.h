@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // What the arguments ask of a run.
@@ -25,7 +26,7 @@ enum class options_answer { run, help, version, unknown };
 // version, each at once, whatever follows. Another argument beginning with
 // "-" answers unknown and is left in `unknown`. Every other argument is a
 // file.
-options_answer read_options(const std::vector<std::string>& args, const std::string& help_switch,
+options_answer read_options(const std::vector<std::string>& args, std::string_view help_switch,
                             pdf_options& options, std::string& unknown);
 
 // The answer to --help, a line to each element: what the program does,

@@ -4,6 +4,7 @@
 
 #include "host/pdf_host.h"
 #include "host/replace.h"
+#include "host/text_out.h"
 #include "pdf/layout.h"
 #include "pdf/month_names.h"
 #include "pdf/options.h"
@@ -176,7 +177,7 @@ bool convert_year(const year_files& year, const page_geometry& m, bool marks) {
 int tepa_pdf(const std::vector<std::string>& args) {
   pdf_options options;
   std::string unknown;
-  switch (read_options(args, "", options, unknown)) {
+  switch (read_options(args, host_help_switch(), options, unknown)) {
     case options_answer::help:
       for (const std::string& line : help_text()) print_line(line);
       return 0;
