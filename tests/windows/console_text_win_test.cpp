@@ -37,6 +37,8 @@ TEST(WinConsoleText, TextInTheCodePageOfTheConsole) {
       {"box drawing in 850", "\xe2\x94\x9c\xe2\x95\x9d", 850, "\xC3\xBC"},
       {"a line end and ASCII as they are", "a\r\nb\tc", 850, "a\r\nb\tc"},
       {"nothing", "", 850, ""},
+      // No such code page: the text stays as it came rather than being lost.
+      {"a code page the system lacks", umlauts, 12345, umlauts},
   };
   for (const row& r : rows) EXPECT_EQ(text_in_code_page(r.utf8, r.code_page), r.expected) << r.what;
 

@@ -16,11 +16,13 @@ std::string text_in_code_page(std::string_view utf8, unsigned code_page) {
   const std::wstring wide = wide_from_utf8(utf8);
   if (wide.empty()) return {};
   const int size = static_cast<int>(wide.size());
-  // No flags: WC_NO_BEST_FIT_CHARS would keep the best fit from a lacking
-  // character, and UTF-8 takes no flags at all; the default character is
-  // the code page's own ('?').
+  // No flags: a character the code page lacks becomes the system's best
+  // fit for it (Ł as L), else the code page's default character ('?');
+  // UTF-8 takes no flags at all. A code page the system cannot write in
+  // (none installed under that number) leaves the text in UTF-8 rather
+  // than losing it.
   const int n = WideCharToMultiByte(code_page, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
-  if (n <= 0) return {};
+  if (n <= 0) return std::string(utf8);
   std::string out(static_cast<std::size_t>(n), '\0');
   WideCharToMultiByte(code_page, 0, wide.data(), size, out.data(), n, nullptr, nullptr);
   return out;

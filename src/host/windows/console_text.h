@@ -14,7 +14,8 @@ unsigned redirected_code_page();
 
 // `utf8` in the code page `code_page`, by way of UTF-16: a character the
 // code page lacks becomes its best fit or '?'. Code page 65001 gives UTF-8
-// again. An invalid UTF-8 sequence counts as U+FFFD.
+// again. An invalid UTF-8 sequence counts as U+FFFD. A code page the system
+// cannot write in gives `utf8` as it is.
 std::string text_in_code_page(std::string_view utf8, unsigned code_page);
 
 // Writes `utf8` (its line ends as they are) to the standard handle `which`
