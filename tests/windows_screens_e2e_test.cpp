@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -87,17 +88,40 @@ std::unique_ptr<pty_session> windows_session(pty_options opt = {}, bool probe = 
   return s;
 }
 
-// Types the first digit of the separator length at its prompt until the
-// echo shows it: wine loses keys typed before the program's first console
-// read, and under load that read can come well after the prompt is shown.
-// Once one key has arrived, none is lost.
-// `row` and `col` are where the echo shows on the terminal.
-::testing::AssertionResult first_key(pty_session& s, int row = 21, int col = 68) {
-  for (int attempt = 0; attempt < 10; ++attempt) {
-    s.type("9");
-    if (s.wait_text(row, col, "9", 1000)) return ::testing::AssertionSuccess();
+using session_maker = std::function<std::unique_ptr<pty_session>()>;
+
+// Whether the program has echoed exactly one 9 after its separator prompt,
+// as it draws it: in its colour (light red) unless colours are off, the
+// cursor after it. Wherever the view stands, the 9 is the row's last glyph.
+bool program_echoed_nine(const pty_session& s) {
+  const std::string row = line(s, 21);
+  if (!row.ends_with("\" : 9")) return false;
+  const int col = s.cursor().col - 1;
+  if (s.cursor().row != 21 || s.text(21, col, col) != "9") return false;
+  return s.opt.no_color || s.fg(21, col) == 9;
+}
+
+// A Windows session from `make`, started and at its separator prompt, its
+// first digit 9 typed and echoed by the program. A key typed before the
+// program's first console read is lost or shown by wine's console itself
+// as well as by the program, and that read can come well after the prompt
+// shows, under load later still; such a run is spoiled and started afresh,
+// the key typed a little later each time. Null when no run came out right.
+std::unique_ptr<pty_session> windows_at_first_digit(const session_maker& make) {
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    std::unique_ptr<pty_session> s = make();
+    if (!s->start()) return nullptr;
+    if (!s->wait_for(
+            [&] { return s->cursor().row == 21 && line(*s, 21).ends_with("\"starten\" :"); }))
+      continue;
+    s->pump_for(150 * attempt);
+    s->type("9");
+    // Wine's own echo comes first, in the console's colours, the program's
+    // after it: "99".
+    s->wait_for([&] { return program_echoed_nine(*s) || line(*s, 21).ends_with("99"); }, 3000);
+    if (program_echoed_nine(*s)) return s;
   }
-  return with_screen(false, s, "first key never arrived");
+  return nullptr;
 }
 
 // The directory as the program shows it: Linux's drive C: is the root,
@@ -163,49 +187,6 @@ void mask_all(std::string& text, const std::string& part) {
   return ::testing::AssertionSuccess();
 }
 
-TEST(WindowsScreensE2E, NormalRunMatchesLinuxAtEveryWait) {
-  REQUIRE_WINDOWS_BUILD();
-  pty_session lin;
-  auto win = windows_session();
-  ASSERT_TRUE(at_separator_prompt(lin));
-  ASSERT_TRUE(at_separator_prompt(*win));
-  EXPECT_TRUE(same_screen(lin, *win));
-
-  ASSERT_TRUE(at_year_prompt(lin, "90"));
-  ASSERT_TRUE(first_key(*win));
-  ASSERT_TRUE(at_year_prompt(*win, "0"));
-  EXPECT_TRUE(same_screen(lin, *win));
-
-  ASSERT_TRUE(at_esc_prompt(lin, "2024"));
-  ASSERT_TRUE(at_esc_prompt(*win, "2024"));
-  EXPECT_TRUE(same_screen(lin, *win));
-  EXPECT_EQ(files_beside(*win), files_beside(lin));
-
-  // An arrow key and F1 are passed over: still waiting, the screen as it was.
-  win->type("\x1b[A");
-  win->type("\x1bOP");
-  win->pump_for(700);
-  EXPECT_TRUE(win->running());
-  EXPECT_TRUE(same_screen(lin, *win));
-
-  lin.type("\x1b");
-  win->type("\x1b");
-  ASSERT_TRUE(with_screen(lin.wait_exit(), lin, "Linux program did not end on ESC"));
-  ASSERT_TRUE(with_screen(win->wait_exit(), *win, "Windows program did not end on ESC"));
-  EXPECT_TRUE(same_screen(lin, *win));
-  EXPECT_TRUE(WIFEXITED(win->wait_status()) && WEXITSTATUS(win->wait_status()) == 0)
-      << "wait status " << win->wait_status();
-}
-
-// The console probe's report: "name value" lines.
-std::map<std::string, std::string> read_report(const fs::path& file) {
-  std::map<std::string, std::string> r;
-  std::ifstream in(file);
-  std::string name, value;
-  while (in >> name >> value) r[name] = value;
-  return r;
-}
-
 // Waits until the Windows program's terminal shows what the Linux one shows
 // once that one waits for a key (or has ended) with all it drew read.
 ::testing::AssertionResult comes_to_same_screen(pty_session& lin, pty_session& win) {
@@ -219,6 +200,52 @@ std::map<std::string, std::string> read_report(const fs::path& file) {
   return same_screen(lin, win);
 }
 
+TEST(WindowsScreensE2E, NormalRunMatchesLinuxAtEveryWait) {
+  REQUIRE_WINDOWS_BUILD();
+  pty_session lin;
+  ASSERT_TRUE(at_separator_prompt(lin));
+  const auto win = windows_at_first_digit([] { return windows_session(); });
+  ASSERT_TRUE(win) << "the Windows program never took its first key";
+  lin.type("9");
+  EXPECT_TRUE(comes_to_same_screen(lin, *win));
+
+  ASSERT_TRUE(at_year_prompt(lin, "0"));
+  ASSERT_TRUE(at_year_prompt(*win, "0"));
+  EXPECT_TRUE(comes_to_same_screen(lin, *win));
+
+  ASSERT_TRUE(at_esc_prompt(lin, "2024"));
+  ASSERT_TRUE(at_esc_prompt(*win, "2024"));
+  EXPECT_TRUE(comes_to_same_screen(lin, *win));
+  EXPECT_EQ(files_beside(*win), files_beside(lin));
+
+  // An arrow key and F1 are passed over: still waiting, the screen as it
+  // was. What wine makes of them cannot be seen from here; 0.7 s after its
+  // console has taken them the program still runs.
+  win->type("\x1b[A");
+  win->type("\x1bOP");
+  ASSERT_TRUE(win->wait_for([&] { return win->unread_input() == 0; }));
+  win->pump_for(700);
+  EXPECT_TRUE(win->running());
+  EXPECT_TRUE(comes_to_same_screen(lin, *win));
+
+  lin.type("\x1b");
+  win->type("\x1b");
+  ASSERT_TRUE(with_screen(lin.wait_exit(), lin, "Linux program did not end on ESC"));
+  ASSERT_TRUE(with_screen(win->wait_exit(), *win, "Windows program did not end on ESC"));
+  EXPECT_TRUE(comes_to_same_screen(lin, *win));
+  EXPECT_TRUE(WIFEXITED(win->wait_status()) && WEXITSTATUS(win->wait_status()) == 0)
+      << "wait status " << win->wait_status();
+}
+
+// The console probe's report: "name value" lines.
+std::map<std::string, std::string> read_report(const fs::path& file) {
+  std::map<std::string, std::string> r;
+  std::ifstream in(file);
+  std::string name, value;
+  while (in >> name >> value) r[name] = value;
+  return r;
+}
+
 // A console smaller than the screen (a Windows Terminal window, whose buffer
 // is its window) shows the view that follows the cursor, as a Linux terminal
 // does: at 80 x 24 with paths that wrap, the ESC prompt on row 25 comes into
@@ -228,8 +255,7 @@ TEST(WindowsScreensE2E, SmallConsoleViewFollowsTheCursor) {
   const struct {
     int rows, cols;
     int dos_path_length;
-    int echo_col;  // where the first digit's echo shows
-  } sizes[] = {{24, 80, 70, 68}, {25, 60, 0, 59}};
+  } sizes[] = {{24, 80, 70}, {25, 60, 0}};
   for (const auto& z : sizes) {
     SCOPED_TRACE(std::to_string(z.cols) + " x " + std::to_string(z.rows));
     pty_options opt;
@@ -237,11 +263,9 @@ TEST(WindowsScreensE2E, SmallConsoleViewFollowsTheCursor) {
     opt.cols = z.cols;
     opt.dos_path_length = z.dos_path_length;
     pty_session lin(opt);
-    auto win = windows_session(opt);
     ASSERT_TRUE(lin.start());
-    ASSERT_TRUE(win->start());
-    ASSERT_TRUE(comes_to_same_screen(lin, *win));
-    ASSERT_TRUE(first_key(*win, 21, z.echo_col));
+    const auto win = windows_at_first_digit([&] { return windows_session(opt); });
+    ASSERT_TRUE(win) << "the Windows program never took its first key";
     lin.type("9");
     ASSERT_TRUE(comes_to_same_screen(lin, *win));
     for (const char* keys : {"0", "\r", "2024", "\r"}) {
@@ -257,7 +281,7 @@ TEST(WindowsScreensE2E, SmallConsoleViewFollowsTheCursor) {
     win->type("\x1b");
     ASSERT_TRUE(with_screen(lin.wait_exit(), lin, "Linux program did not end on ESC"));
     ASSERT_TRUE(with_screen(win->wait_exit(), *win, "Windows program did not end on ESC"));
-    EXPECT_TRUE(same_screen(lin, *win));
+    EXPECT_TRUE(comes_to_same_screen(lin, *win));
     EXPECT_EQ(win->scrolled_lines(), 0);
   }
 }
@@ -293,11 +317,13 @@ TEST(WindowsScreensE2E, OutputThroughAPipeKeepsEveryScreen) {
   pty_options lin_opt;
   lin_opt.shell_command = "./tepa.exe | cat";
   pty_session lin(lin_opt);
-  auto win = windows_session();
-  win->opt.shell_command = wine_command("./tepa.exe") + " | cat";
   ASSERT_TRUE(at_separator_prompt(lin));
-  ASSERT_TRUE(at_separator_prompt(*win));
-  ASSERT_TRUE(first_key(*win));
+  const auto win = windows_at_first_digit([] {
+    auto s = windows_session();
+    s->opt.shell_command = wine_command("./tepa.exe") + " | cat";
+    return s;
+  });
+  ASSERT_TRUE(win) << "the Windows program never took its first key";
   lin.type("9");
   ASSERT_TRUE(comes_to_same_screen(lin, *win));
   for (const char* keys : {"0\r", "2024\r"}) {
@@ -322,9 +348,8 @@ TEST(WindowsScreensE2E, OutputThroughAPipeKeepsEveryScreen) {
 // the program while it runs and is given back.
 TEST(WindowsScreensE2E, CtrlCInTheMonthLoopShowsTheListFirst) {
   REQUIRE_WINDOWS_BUILD();
-  auto win = windows_session();
-  ASSERT_TRUE(at_separator_prompt(*win));
-  ASSERT_TRUE(first_key(*win));
+  const auto win = windows_at_first_digit([] { return windows_session(); });
+  ASSERT_TRUE(win) << "the Windows program never took its first key";
   win->type("3276");  // after the first 9: 93276, which counts as 32767
   ASSERT_TRUE(at_year_prompt(*win, ""));
   win->type("2024\r");
@@ -364,15 +389,14 @@ TEST(WindowsScreensE2E, RangeErrorMatchesLinux) {
   for (const char* year : {"1900", "2051"}) {
     SCOPED_TRACE(year);
     pty_session lin;
-    auto win = windows_session();
     ASSERT_TRUE(at_separator_prompt(lin));
-    ASSERT_TRUE(at_separator_prompt(*win));
+    const auto win = windows_at_first_digit([] { return windows_session(); });
+    ASSERT_TRUE(win) << "the Windows program never took its first key";
     ASSERT_TRUE(at_year_prompt(lin, "90"));
-    ASSERT_TRUE(first_key(*win));
     ASSERT_TRUE(at_year_prompt(*win, "0"));
     ASSERT_TRUE(at_esc_prompt(lin, year, 7));
     ASSERT_TRUE(at_esc_prompt(*win, year, 7));
-    EXPECT_TRUE(same_screen(lin, *win));
+    EXPECT_TRUE(comes_to_same_screen(lin, *win));
     EXPECT_TRUE(files_beside(*win).empty());
     win->type("\x1b");
     EXPECT_TRUE(win->wait_exit());
@@ -394,9 +418,8 @@ TEST(WindowsScreensE2E, ConsoleGivenBackOnEveryWayOut) {
   } cases[] = {{"CtrlC", "\x03", "c000013a", 21, 69}, {"Esc", "\x1b", "2", 15, 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    auto win = windows_session({}, true);
-    ASSERT_TRUE(at_separator_prompt(*win));
-    ASSERT_TRUE(first_key(*win));
+    const auto win = windows_at_first_digit([] { return windows_session({}, true); });
+    ASSERT_TRUE(win) << "the Windows program never took its first key";
     win->type(c.key);
     ASSERT_TRUE(with_screen(win->wait_exit(), *win, "probe did not end"));
     auto r = read_report(win->dir / "report.txt");
@@ -415,9 +438,9 @@ TEST(WindowsScreensE2E, NoColorDrawsInTheTerminalsColours) {
   REQUIRE_WINDOWS_BUILD();
   pty_options opt;
   opt.no_color = true;
-  auto win = windows_session(opt);
-  ASSERT_TRUE(at_separator_prompt(*win));
-  ASSERT_TRUE(first_key(*win));  // its echo is light red with colours
+  // Its first digit's echo is light red with colours.
+  const auto win = windows_at_first_digit([&] { return windows_session(opt); });
+  ASSERT_TRUE(win) << "the Windows program never took its first key";
   EXPECT_EQ(win->text(2, 40, 55), " ohne Feiertage ");
   for (int row = 1; row <= screen_rows; ++row) {
     for (int col = 1; col <= screen_cols; ++col) {
