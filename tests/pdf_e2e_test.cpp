@@ -20,6 +20,7 @@
 
 #include "support/files.h"
 #include "support/month_facts.h"
+#include "support/pdf_read.h"
 #include "support/run_command.h"
 #include "support/run_program.h"
 
@@ -45,54 +46,6 @@ bool qpdf_accepts(const fs::path& pdf) {
   return r.exited && r.status == 0;
 }
 
-// tepa-pdf in `folder` with `args`; with `file_size_limit` not negative, no
-// file it writes may grow past that many bytes.
-command_result pdf_run(const fs::path& folder, const std::vector<std::string>& args,
-                       long long file_size_limit = -1) {
-  std::vector<std::string> argv = {OHNE_PDF_PROGRAM};
-  argv.insert(argv.end(), args.begin(), args.end());
-  command_options options;
-  options.cwd = folder;
-  options.file_size_limit = file_size_limit;
-  return run_command(argv, options);
-}
-
-// A word on a page, as pdftotext -bbox reports it (points from the top left).
-struct word {
-  int page;
-  double x0, y0, x1, y1;
-  std::string text;
-};
-
-// The text of pdftotext's XML with its character entities resolved.
-std::string entities(std::string s) {
-  const std::pair<const char*, const char*> e[] = {
-      {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&amp;", "&"}};
-  for (const auto& [from, to] : e)
-    for (std::size_t p; (p = s.find(from)) != std::string::npos;)
-      s.replace(p, std::strlen(from), to);
-  return s;
-}
-
-// Every word of the file, page by page.
-std::vector<word> words_of(const fs::path& pdf) {
-  const std::string out = run_command({"pdftotext", "-bbox", pdf.string(), "-"}).out;
-  std::vector<word> w;
-  const std::regex re(
-      R"re(<page |<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
-  int page = -1;
-  for (std::sregex_iterator it(out.begin(), out.end(), re), end; it != end; ++it) {
-    const std::smatch& m = *it;
-    if (m[0].str().rfind("<page", 0) == 0) {
-      page++;
-      continue;
-    }
-    w.push_back(
-        {page, std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), entities(m[5])});
-  }
-  return w;
-}
-
 // The page geometry the program keeps, in points.
 struct geometry {
   double width, height;
@@ -107,7 +60,7 @@ double baseline_from_top(int k) { return top_margin + 12.474 + line_pitch * k; }
 // line; every word inside the margins and on a line's baseline.
 std::map<std::pair<int, int>, std::string> printed(const fs::path& pdf, const geometry& g) {
   std::map<std::pair<int, int>, std::string> lines;
-  for (const word& w : words_of(pdf)) {
+  for (const pdf_word& w : pdf_words(pdf)) {
     // The page's label in the bottom margin (pdf_print_test reads it).
     if (w.y0 > g.height - top_margin) continue;
     const int k = static_cast<int>(std::lround((w.y1 - baseline_from_top(0) - 3.04) / line_pitch));
@@ -124,17 +77,6 @@ std::map<std::pair<int, int>, std::string> printed(const fs::path& pdf, const ge
     line += (line.empty() ? "" : " ") + w.text;
   }
   return lines;
-}
-
-// A file line as text extraction gives it: its words with one blank.
-std::string words_of_line(const std::string& line) {
-  std::string t;
-  for (std::size_t i = 0; i < line.size(); i++) {
-    if (line[i] == ' ' || line[i] == '\t') continue;
-    if (!t.empty() && (line[i - 1] == ' ' || line[i - 1] == '\t')) t += ' ';
-    t += line[i];
-  }
-  return t;
 }
 
 // The lines of an ASCII file with CR LF line ends.

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "support/files.h"
+#include "support/pdf_read.h"
 #include "support/run_command.h"
 
 namespace fs = std::filesystem;
@@ -24,18 +25,6 @@ namespace {
 
 void write_file(const fs::path& p, const std::string& bytes) {
   std::ofstream(p, std::ios::binary) << bytes;
-}
-
-// tepa-pdf in `folder` with `args`; with `file_size_limit` not negative, no
-// file it writes may grow past that many bytes.
-command_result pdf_run(const fs::path& folder, const std::vector<std::string>& args,
-                       long long file_size_limit = -1) {
-  std::vector<std::string> argv = {OHNE_PDF_PROGRAM};
-  argv.insert(argv.end(), args.begin(), args.end());
-  command_options options;
-  options.cwd = folder;
-  options.file_size_limit = file_size_limit;
-  return run_command(argv, options);
 }
 
 // tepa-pdf in `folder` as a user who is not root: as the test's own user,

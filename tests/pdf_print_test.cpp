@@ -28,14 +28,6 @@ void write_file(const fs::path& p, const std::string& bytes) {
   std::ofstream(p, std::ios::binary) << bytes;
 }
 
-command_result pdf_run(const fs::path& folder, const std::vector<std::string>& args) {
-  std::vector<std::string> argv = {OHNE_PDF_PROGRAM};
-  argv.insert(argv.end(), args.begin(), args.end());
-  command_options options;
-  options.cwd = folder;
-  return run_command(argv, options);
-}
-
 // The sheet as the printing advice sets it up, in points.
 struct sheet {
   const char* name;

@@ -23,14 +23,6 @@ void write_file(const fs::path& p, const std::string& bytes) {
   std::ofstream(p, std::ios::binary) << bytes;
 }
 
-command_result pdf_run(const fs::path& folder, const std::vector<std::string>& args) {
-  std::vector<std::string> argv = {OHNE_PDF_PROGRAM};
-  argv.insert(argv.end(), args.begin(), args.end());
-  command_options options;
-  options.cwd = folder;
-  return run_command(argv, options);
-}
-
 // The first line with words of page `page` (from 1), as pdftotext reads it.
 std::string first_line(const fs::path& pdf, int page) {
   const std::string p = std::to_string(page);

@@ -81,3 +81,13 @@ std::string words_of_line(const std::string& line) {
   }
   return t;
 }
+
+command_result pdf_run(const fs::path& folder, const std::vector<std::string>& args,
+                       long long file_size_limit) {
+  std::vector<std::string> argv = {OHNE_PDF_PROGRAM};
+  argv.insert(argv.end(), args.begin(), args.end());
+  command_options options;
+  options.cwd = folder;
+  options.file_size_limit = file_size_limit;
+  return run_command(argv, options);
+}

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "support/run_command.h"
+
 // One field of pdfinfo's report ("Pages", "PDF version"); with `page`, of
 // that page's own lines ("size" for "Page    3 size"). Empty when the
 // report lacks it.
@@ -28,3 +30,8 @@ std::vector<std::vector<std::string>> page_streams(const std::filesystem::path& 
 
 // The words of `line` one blank apart, as text extraction gives them.
 std::string words_of_line(const std::string& line);
+
+// tepa-pdf run in `folder` with `args`; with `file_size_limit` not negative,
+// no file it writes may grow past that many bytes.
+command_result pdf_run(const std::filesystem::path& folder, const std::vector<std::string>& args,
+                       long long file_size_limit = -1);
