@@ -33,15 +33,15 @@ options_answer read_options(const std::vector<std::string>& args, std::string_vi
   return options_answer::run;
 }
 
-std::string version_text() { return "tepa-pdf " OHNE_PDF_VERSION " (Monatskalender als PDF)"; }
+std::string pdf_version_text() { return "tepa-pdf " OHNE_PDF_VERSION " (Monatskalender als PDF)"; }
 
 std::string usage_line() {
   return "Aufruf: tepa-pdf [--quer] [--jahr] [--schlicht] [--] [DATEI...]";
 }
 
-std::vector<std::string> help_text() {
+std::vector<std::string> pdf_help_text() {
   return {
-      version_text(),
+      pdf_version_text(),
       "Setzt Monatsdateien (MM_JJ.txt) als PDF zum Drucken auf A4.",
       "",
       usage_line(),

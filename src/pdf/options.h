@@ -30,12 +30,12 @@ options_answer read_options(const std::vector<std::string>& args, std::string_vi
                             pdf_options& options, std::string& unknown);
 
 // The answer to --help, a line to each element: what the program does,
-// its options and how to print; the version of `version_text` in its
+// its options and how to print; the version of `pdf_version_text` in its
 // first line.
-std::vector<std::string> help_text();
+std::vector<std::string> pdf_help_text();
 
 // The answer to --version: the program's name and version, one line.
-std::string version_text();
+std::string pdf_version_text();
 
 // The short usage line that follows the message for an unknown option.
 std::string usage_line();

@@ -179,10 +179,10 @@ int tepa_pdf(const std::vector<std::string>& args) {
   std::string unknown;
   switch (read_options(args, host_help_switch(), options, unknown)) {
     case options_answer::help:
-      for (const std::string& line : help_text()) print_line(line);
+      for (const std::string& line : pdf_help_text()) print_line(line);
       return 0;
     case options_answer::version:
-      print_line(version_text());
+      print_line(pdf_version_text());
       return 0;
     case options_answer::unknown:
       print_message("Unbekannte Angabe " + unknown + ". " + usage_line());
