@@ -47,6 +47,14 @@ for t in "${targets[@]}"; do
   args=(-max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 -print_final_stats=1
         -artifact_prefix="$artifacts/")
   if [ -f "$src/fuzz/dict/$t.dict" ]; then args+=(-dict="$src/fuzz/dict/$t.dict"); fi
+  if [ "$t" = fuzz_pdf ]; then
+    # Lines long enough that their blanks and tabs carry the place far past
+    # the margin (about 61,000 tabs reach the end of an int), from a seed of
+    # one such line written here rather than kept as 70 KB in the corpus.
+    args+=(-max_len=262144)
+    python3 -c 'import sys; sys.stdout.buffer.write(b"\0Notiz" + b"\t" * 70000 + b"x\r\n" + b" " * 4000 + b"y")' \
+      >"$corpus/long_hanging_blanks"
+  fi
 
   log="$work/$t.log"
   status=0

@@ -219,6 +219,35 @@ TEST(PdfLayout, AWordLongerThanTheLineStartsOnANewLineAndBreaksAtTheMargin) {
             (std::vector<std::size_t>{97}));
 }
 
+// Blanks and tabs past the margin hang there however many there are: the
+// text after them starts the next line at the margin (tens of thousands of
+// tabs once carried the place beyond the range of an int, and the "x" to the
+// left of the page).
+TEST(PdfLayout, BlanksAndTabsPastTheMarginHangHoweverMany) {
+  const page_geometry m = a4(false);
+  struct hang_case {
+    const char* name;
+    std::string line;
+    std::vector<std::size_t> lines;
+  };
+  const std::vector<hang_case> cases = {
+      {"tabs_then_x", std::string(70000, '\t') + "x", {0, 1}},
+      {"blanks_then_x", std::string(700000, ' ') + "x", {0, 1}},
+      {"word_tabs_x", "Notiz" + std::string(70000, '\t') + "x", {5, 1}},
+      {"word_blanks_tabs_x",
+       "Notiz" + std::string(400000, ' ') + std::string(40000, '\t') + "x",
+       {5, 1}},
+      {"word_then_tabs", "Notiz" + std::string(70000, '\t'), {5}},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string> lines = {c.line};
+    const auto printed = set_lines(lines, m);
+    EXPECT_EQ(lengths(printed), c.lines) << c.name;
+    for (const printed_line& line : printed)
+      for (const text_run& run : line) EXPECT_EQ(run.x, m.side_margin) << c.name;
+  }
+}
+
 // A word carried over from the last blank may still not fit once the next
 // character joins it: a short first word ("- ", narrower than an "æ") and a
 // word that nearly filled the rest of the line. It then stands on a line of

@@ -44,10 +44,13 @@ void set_line(std::string_view line, const page_geometry& m, const width_table& 
   for (std::size_t i = 0; i < line.size(); i++) {
     const char c = line[i];
     if (c == '\t' || c == ' ') {
+      // Past the margin a blank or tab only hangs there: the next character
+      // starts a new line whatever the place, so `x` stays where the first
+      // one past the margin put it, however many follow.
       if (c == '\t') {
         if (run_open) close_run(run_end);
-        x = (x / m.tab_stop + 1) * m.tab_stop;
-      } else {
+        if (x <= room) x = (x / m.tab_stop + 1) * m.tab_stop;
+      } else if (x <= room) {
         x += width_of(c);
       }
       if (after_word) {
