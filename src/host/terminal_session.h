@@ -103,7 +103,7 @@ struct terminal_host {
 };
 
 // How the program holds the terminal, over one host's primitives. The
-// program has one (terminal.cpp); the tests drive one over a fake host.
+// program has one (its main); the tests drive one over a fake host.
 class terminal_session {
  public:
   explicit terminal_session(terminal_host& host) : host_(host) {}

@@ -2,15 +2,33 @@
 // holidays, beside its own program file.
 
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 
 #include "host/boundary.h"
 #include "host/dos_fs.h"
-#include "host/terminal.h"
+#include "host/terminal_session.h"
 #include "host/text_out.h"
 #include "host/write_setup.h"
 #include "ohne/arguments.h"
 #include "ohne/ohne.h"
 #include "screen/console.h"
+#include "text/cp437.h"
+#include "text/key_decoder.h"
+
+namespace {
+
+// The program's one terminal session, over this build's host.
+terminal_session& session() {
+  static terminal_session s(host_terminal());
+  return s;
+}
+
+// Gives the terminal back when the program ends by exit() without having
+// done so; the session's finish does nothing the second time.
+void finish_session() { session().finish(); }
+
+}  // namespace
 
 // Answers --help and --version (and the host's own help switch) on
 // standard output without taking the terminal; with any other arguments, or
@@ -31,18 +49,23 @@ int main(int argc, char** argv) {
         }
 
         console_reset();
-        terminal_start(con);
-        con.attr = terminal_start_attribute();
-        con_hooks.read_key = terminal_read_key;
-        if (!terminal_owns_stdout()) {
-          con_hooks.plain_out = terminal_plain_out;
-          con_hooks.plain_into_model = terminal_mirrors_stdout();
+        const char* no_colour = std::getenv("NO_COLOR");
+        session().start(con, escape_delay_from(std::getenv("ESCDELAY")),
+                        !(no_colour && *no_colour));
+        std::atexit(finish_session);
+        con.attr = session().start_attribute();
+        con_hooks.read_key = [] { return session().read_key(); };
+        if (!session().owns_stdout()) {
+          con_hooks.plain_out = [](const char* text, std::size_t n) {
+            session().plain_out(cp437_stream_text(std::string_view(text, n)));
+          };
+          con_hooks.plain_into_model = session().mirrors_stdout();
         }
 
         const int status = program_main(host_dos());
 
-        terminal_finish();
+        finish_session();
         return status;
       },
-      terminal_finish, stderr);
+      finish_session, stderr);
 }
