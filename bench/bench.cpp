@@ -445,6 +445,12 @@ struct terminal_at {
   int col = -1;
 };
 
+// How many bytes a full draw of the model takes.
+std::size_t full_draw_size(const screen_image& m, const render_options& opt) {
+  render_pen pen;
+  return render_frame(nullptr, m, opt, 0, pen).size();
+}
+
 std::size_t fewest_bytes(const console_model* was, const console_model& now, terminal_at& at) {
   auto num = [](int n) { return std::to_string(n).size(); };
   auto sgr_size = [&](int from, int to) -> std::size_t {

@@ -46,28 +46,23 @@ void fill_tables() {
     gv.zahl = static_cast<int16_t>((gv.j - 1) * 7 + 2);
     for (gv.i = 0; gv.i <= 6; gv.i++) gv.wochen_tage[gv.i][gv.j] = gv.zahl++;
   }
-  gv.searched_year = -1;  // a row found in tables filled before is not trusted
 }
 
 void ta() {
   // Year search: column 0 from row 4 down, then each further column from row
-  // 0. The row found stays in `zeile` together with the year it belongs to,
-  // so the days that follow in the same year skip the search.
-  if (gv.searched_year != gv.ges_jahr) {
-    gv.j = 0;
-    gv.i = 4;
-    while (gv.j < 6) {
-      if (gv.jahre[gv.i][gv.j] == gv.ges_jahr) break;
-      if (gv.i >= 27) {
-        gv.i = 0;
-        gv.j++;
-      } else {
-        gv.i++;
-      }
+  // 0.
+  gv.j = 0;
+  gv.i = 4;
+  while (gv.j < 6) {
+    if (gv.jahre[gv.i][gv.j] == gv.ges_jahr) break;
+    if (gv.i >= 27) {
+      gv.i = 0;
+      gv.j++;
+    } else {
+      gv.i++;
     }
-    gv.zeile = gv.i;
-    gv.searched_year = gv.ges_jahr;
   }
+  gv.zeile = gv.i;
   gv.mon_kennzahl = monate[gv.zeile][gv.ges_monat - 1];
   gv.schluessel_zahl = static_cast<int16_t>(gv.mon_kennzahl + gv.ges_tag);
 

@@ -13,17 +13,14 @@ extern const int16_t monate[28][12];
 extern const char tag[7][15];
 
 // Fills the year table `jahre` and the key-sum table `wochen_tage`, using `i`,
-// `j` and `zahl` as it goes; the first thing the program does. It also
-// forgets the year row of an earlier search, so that `ta` searches afresh.
-// It cannot fail.
+// `j` and `zahl` as it goes; the first thing the program does. It cannot
+// fail.
 void fill_tables();
 
 // Looks up the weekday of the date ges_jahr/ges_monat/ges_tag and leaves its
 // index (0 Montag ... 6 Sonntag) in `i`; also sets `j`, `zeile`,
-// `mon_kennzahl` and `schluessel_zahl`. The year table is searched only when
-// ges_jahr differs from the year of the last search: every day of a month
-// file but those after a December has the same year. A year the table lacks
-// (outside 1901 to 2064) gives row 0; a key sum outside 1 to 37 gives Montag.
+// `mon_kennzahl` and `schluessel_zahl`. A year the table lacks (outside 1901
+// to 2064) gives row 0; a key sum outside 1 to 37 gives Montag.
 void ta();
 
 // Returns the number of days of month x (1 to 12); for February it reads

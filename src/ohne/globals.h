@@ -31,9 +31,6 @@ struct globals {
   int16_t zeile = 0;
   int16_t mon_kennzahl = 0;
   int16_t schluessel_zahl = 0;
-  // The year whose row `zeile` holds, so that the days of one file do not
-  // search the year table again; -1 before the first search.
-  int16_t searched_year = -1;
 
   // Month-file production. `p` is the program file's path as found by the
   // search, `g` the month file's path. The four path parts keep their full

@@ -195,11 +195,6 @@ std::string render_frame(const screen_image* shown, const screen_image& next,
   return out;
 }
 
-std::size_t full_draw_size(const screen_image& m, const render_options& opt) {
-  render_pen pen;
-  return render_frame(nullptr, m, opt, 0, pen).size();
-}
-
 std::string render_restore(const screen_image& m, const render_options& opt) {
   std::string out = sgr_reset;
   out += wrap_on;

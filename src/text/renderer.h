@@ -34,9 +34,6 @@ struct render_pen {
 std::string render_frame(const screen_image* shown, const screen_image& next,
                          const render_options& opt, int bells, render_pen& pen);
 
-// How many bytes a full draw of the model takes.
-std::size_t full_draw_size(const screen_image& m, const render_options& opt);
-
 // The bytes that give the terminal back: colours reset, line wrap on, the
 // cursor at the model's cursor in the view and shown. The pen is unknown
 // after them.

@@ -53,13 +53,8 @@ class posix_terminal final : public terminal_host {
     // A standard stream that is closed is held by /dev/null, so that no
     // descriptor opened later (the terminal, a month file) takes its place;
     // a closed standard input is the end of input.
-    // One poll() asks after all three: a closed descriptor is POLLNVAL.
-    pollfd standard[3] = {{STDIN_FILENO, 0, 0}, {STDOUT_FILENO, 0, 0}, {STDERR_FILENO, 0, 0}};
-    if (poll(standard, 3, 0) < 0) {
-      for (pollfd& p : standard) p.revents = fcntl(p.fd, F_GETFD) == -1 ? POLLNVAL : 0;
-    }
     for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
-      if ((standard[fd].revents & POLLNVAL) == 0) continue;
+      if (fcntl(fd, F_GETFD) != -1) continue;
       const int null = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
       if (null >= 0 && null != fd) {
         dup2(null, fd);
