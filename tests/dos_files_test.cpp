@@ -76,9 +76,8 @@ class DosFiles : public ::testing::Test {
 };
 
 TEST_F(DosFiles, ANewFileAppearsUnderItsGivenNameOnlyWhenClosed) {
-  // The host takes the umask the process runs with when it is first used;
-  // this test alone changes it, for a moment.
-  host_replace();
+  // A new file gets the bits the umask leaves; this test alone changes the
+  // umask, for a moment.
   const mode_t mask = umask(027);
   const int h = host_dos().open_file(dos + "\\New_File.Txt");
   umask(mask);

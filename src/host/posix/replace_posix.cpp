@@ -1,7 +1,4 @@
-// The POSIX primitives under the shared way of replacing a file. Each does
-// one system call in the common case: what a new file gets (its bits from
-// the umask, its group from the folder) is known without asking, so the old
-// file's metadata costs a call only where it differs.
+// The POSIX primitives under the shared way of replacing a file.
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -13,7 +10,6 @@
 #include <climits>
 #include <cstdlib>
 #include <limits>
-#include <map>
 
 #include "host/posix/eintr.h"
 #include "host/replace.h"
@@ -29,13 +25,8 @@ file_kind kind_of(mode_t mode) {
 
 class posix_replace final : public replace_host {
  public:
-  // Who the process is and its umask are read once: the program changes
-  // neither while it runs.
-  posix_replace() : uid_(geteuid()), gid_(getegid()) {
-    const mode_t mask = umask(0);
-    umask(mask);
-    new_bits_ = 0666 & ~mask;
-  }
+  // Who the process is is read once: the program does not change it.
+  posix_replace() : uid_(geteuid()) {}
 
   // lstat first; a link is followed hop by hop, so that each link's owner
   // is seen, and its target's facts are those of the file it ends at.
@@ -84,11 +75,9 @@ class posix_replace final : public replace_host {
   const char* separators() override { return "/"; }
 
   // O_EXCL with O_NOFOLLOW: never an existing name, never through a link.
-  // The group the new file got is noted for set_owner.
   int create_exclusive(const std::string& path, bool& exists) override {
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
     exists = fd < 0 && errno == EEXIST;
-    if (fd >= 0) created_[fd] = group_of_new(path.substr(0, path.rfind('/') + 1));
     return fd;
   }
 
@@ -99,30 +88,22 @@ class posix_replace final : public replace_host {
 
   bool sync(int handle) override { return fdatasync(handle) == 0; }
 
-  // fchown only where owner or group differ from what the new file has.
   bool set_owner(int handle, std::int64_t owner, std::int64_t group) override {
-    const auto& group_now = created_[handle];
-    if ((owner < 0 || owner == uid_) && group == group_now) return true;
-    if (fchown(handle, owner < 0 ? static_cast<uid_t>(-1) : static_cast<uid_t>(owner),
-               static_cast<gid_t>(group)) != 0)
-      return false;
-    created_[handle] = static_cast<gid_t>(group);
-    return true;
+    return fchown(handle, owner < 0 ? static_cast<uid_t>(-1) : static_cast<uid_t>(owner),
+                  group < 0 ? static_cast<gid_t>(-1) : static_cast<gid_t>(group)) == 0;
   }
 
-  // fchmod only where the old file's bits differ from the umask's.
+  // The old file's bits whatever the umask gave the new one; a new file
+  // with no old one keeps what the umask gave it.
   bool set_bits(int handle, const file_facts& facts, bool old) override {
-    if (!old || (facts.bits & 07777) == new_bits_) return true;
+    if (!old) return true;
     return fchmod(handle, static_cast<mode_t>(facts.bits & 07777)) == 0;
   }
 
   // A process that dies leaves its file for the next run to remove.
   bool make_permanent(int) override { return true; }
 
-  bool close(int handle) override {
-    created_.erase(handle);
-    return ::close(handle) == 0;
-  }
+  bool close(int handle) override { return ::close(handle) == 0; }
 
   // rename(2); the errors of a file system that will not rename over an
   // existing file count as refused.
@@ -221,26 +202,7 @@ class posix_replace final : public replace_host {
       f.writable = faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
   }
 
-  // The group a new file in `folder` gets: the folder's own where it hands
-  // its group down, else the process's. The folder is asked once.
-  gid_t group_of_new(const std::string& folder) {
-    if (folder != folder_) {
-      folder_ = folder;
-      struct stat info {};
-      folder_gid_ =
-          stat(folder.empty() ? "." : folder.c_str(), &info) == 0 && (info.st_mode & S_ISGID) != 0
-              ? info.st_gid
-              : gid_;
-    }
-    return folder_gid_;
-  }
-
   const uid_t uid_;
-  const gid_t gid_;
-  mode_t new_bits_ = 0644;
-  std::string folder_ = "\n";  // no folder has this name
-  gid_t folder_gid_ = 0;
-  std::map<int, gid_t> created_;  // the group each open new file has
 };
 
 }  // namespace
