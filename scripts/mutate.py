@@ -1,27 +1,65 @@
 #!/usr/bin/env python3
 """Checks the tests by changing the code on purpose.
 
-Each mutant in tests/mutants/*.toml names a file, an exact piece of its text
-and a replacement. This copies the commit checked out once into a temporary
-folder, builds it there, puts the mutant in, builds again and runs
-the suite; a mutant some test notices is killed, one that every test passes
-survives (a missing test, or a change that alters nothing a user could see:
-say which beside the mutant, with `equivalent = "why"`). The working tree is
+Two sources of mutants:
+
+- the hand-written ones of tests/mutants/*.toml: a file, an exact piece of
+  its text and a replacement;
+- generated ones, made here for every file of src/ (or those named): each
+  line of code (comments and preprocessor lines left out) gives one mutant
+  per place where one of the kinds below applies.
+
+    rel    a comparison flipped or its boundary moved: == !=, < <=, > >=
+    logic  && and || swapped
+    arith  binary + and - swapped (also += -=)
+    const  an integer constant one up, and one down (not below 0); of a
+           line with more than three (a table's row) only the first
+    bool   true and false swapped
+    neg    the condition of an if or while negated
+    not    a ! dropped
+    del    a statement on a line of its own deleted (a call, an assignment,
+           an increment, break, continue)
+    str    a string literal changed in one character (its first \\xHH escape
+           moved by 0x10, else its last letter or digit moved by one)
+    chr    a character literal changed (moved by one)
+
+A generated mutant's id is `FILE:KIND:HASH[.N]:SITE`: FILE below src/, HASH
+the first 8 hex digits of the SHA-1 of the mutated line's text (without its
+indentation), N the line's occurrence among the file's lines of that text
+(left out for the first), SITE the place's number on that line among those
+of its kind. So an id stays the same when other lines change, the same tree
+gives the same list, and a mutant whose line is gone is stale.
+
+This copies the commit checked out (or the working tree's files) into N
+work folders, builds each, then for every mutant puts it into a free folder,
+builds and runs the file's suite: src/host/windows/* the Windows suite
+(scripts/test-windows.sh under wine, minutes per mutant), every other file
+the Linux build's ctest, stopping at the first failing test. A mutant that
+every test passes survives; as root it must then pass the whole suite once
+more as an unprivileged user, as scripts/test.sh runs it, else it is killed.
+A mutant that does not build is "stillborn" and left out of the score. A
+surviving mutant is a missing test, or argued equivalent: `equivalent =
+"why"` beside a hand-written mutant, or its id and the reason in
+tests/mutants/equivalent.toml for a generated one. The working tree is
 never changed.
 
-  scripts/mutate.py [--match TEXT] [--keep] [--worktree] [--jobs N] [MUTANT_FILE...]
+  scripts/mutate.py [options] [MUTANT_FILE.toml...] [src/FILE...]
 
-  --match TEXT   only the mutants whose id contains TEXT
-  --worktree     mutate the working tree's files as they are, not the commit
-                 checked out
-  --keep         keep the temporary folder (its path is printed)
-  --jobs N       build and test jobs (default: the machine's cores)
-
-A mutant's `suite` is "linux" (default: the Linux build's ctest, with the
-unprivileged second pass when run as root, as scripts/test.sh runs it) or
-"windows" (scripts/test-windows.sh in the copy: minutes per mutant).
-A mutant whose text is not found exactly once is reported as stale and not
-run: the code around it changed, and the mutant must be written again.
+  --hand          only the hand-written mutants
+  --generated     only the generated mutants
+  --area AREA     only mutants of files of that area (repeatable): text,
+                  screen, ohne, calendar, monthfile, host, host/posix,
+                  host/windows, pdf
+  --kind KIND     only generated mutants of that kind (repeatable)
+  --per-file K    at most K generated mutants per file, a fixed sample (the
+                  K smallest hashes of their ids)
+  --match TEXT    only the mutants whose id contains TEXT
+  --list          print the mutants (id, line, change) and run nothing
+  --parallel N    work folders, each running one mutant at a time (default 1)
+  --jobs N        build and test jobs per folder (default: cores / N)
+  --worktree      mutate the working tree's files as they are, not the commit
+                  checked out
+  --keep          keep the temporary folder (its path is printed)
 
 The mutant files are TOML:
 
@@ -30,45 +68,277 @@ The mutant files are TOML:
   file = "src/host/replace.cpp"
   find = "if (n <= 0) return false;"
   replace = "if (n < 0) return false;"
+
+  [[equivalent]]            # in tests/mutants/equivalent.toml
+  id = "text/cp437.cpp:const:1a2b3c4d:0"
+  reason = "why no user could tell"
 """
 import argparse
+import concurrent.futures
 import glob
+import hashlib
 import os
+import queue
+import re
 import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import tomllib
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+MUTANTS = os.path.join(ROOT, "tests", "mutants")
+EQUIVALENT_FILE = os.path.join(MUTANTS, "equivalent.toml")
 TEST_TIMEOUT_S = 900
+AREAS = ["text", "screen", "ohne", "calendar", "monthfile", "host", "host/posix",
+         "host/windows", "pdf"]
+KINDS = ["rel", "logic", "arith", "const", "bool", "neg", "not", "del", "str", "chr"]
 
 
-def load(paths):
+def area_of(path):
+    parts = os.path.relpath(path, "src").split(os.sep)
+    if parts[0] == "host" and len(parts) > 2:
+        return "host/" + parts[1]
+    return parts[0]
+
+
+def suite_of(path):
+    return "windows" if area_of(path) == "host/windows" else "linux"
+
+
+# ---- the hand-written mutants
+
+def load_hand(paths):
     mutants = []
     for path in paths:
         with open(path, "rb") as f:
             for m in tomllib.load(f).get("mutant", []):
                 m.setdefault("suite", "linux")
                 m["source"] = os.path.relpath(path, ROOT)
+                m["where"] = m["file"]
                 mutants.append(m)
     return mutants
 
 
-LOG = None  # where the commands' output goes: the work folder's log
+def apply_hand(m, text):
+    if text.count(m["find"]) != 1:
+        return None, f"text found {text.count(m['find'])} times"
+    return text.replace(m["find"], m["replace"], 1), None
 
 
-def run(cmd, cwd, env=None, timeout=None):
-    """Runs cmd (an argument vector), its output appended to LOG; True when it
+# ---- the generated mutants
+
+def mask(text):
+    """The text with comments blanked and the insides of string and character
+    literals replaced by '_' (quotes kept), the same length, so that the
+    patterns below meet code only and its positions are the text's."""
+    out = list(text)
+    i, n = 0, len(text)
+    while i < n:
+        c = text[i]
+        if text.startswith("//", i):
+            j = text.find("\n", i)
+            j = n if j < 0 else j
+            out[i:j] = " " * (j - i)
+            i = j
+        elif text.startswith("/*", i):
+            j = text.find("*/", i + 2)
+            j = n if j < 0 else j + 2
+            out[i:j] = [ch if ch == "\n" else " " for ch in text[i:j]]
+            i = j
+        elif c in "\"'" and not (c == "'" and i > 0 and text[i - 1].isdigit()):
+            j = i + 1
+            while j < n and text[j] != c and text[j] != "\n":
+                j += 2 if text[j] == "\\" else 1
+            out[i + 1:j] = "_" * (j - i - 1)
+            i = j + 1
+        else:
+            i += 1
+    return "".join(out)
+
+
+def literals(line, masked, quote):
+    """(start, end) of each literal of that quote on the line, quotes included."""
+    spans, i = [], 0
+    while True:
+        i = masked.find(quote, i)
+        if i < 0:
+            return spans
+        j = masked.find(quote, i + 1)
+        if j < 0:
+            return spans
+        spans.append((i, j + 1))
+        i = j + 1
+
+
+def closing_paren(masked, start):
+    depth = 0
+    for j in range(start, len(masked)):
+        if masked[j] == "(":
+            depth += 1
+        elif masked[j] == ")":
+            depth -= 1
+            if depth == 0:
+                return j
+    return -1
+
+
+def bump_escape(body):
+    """The body of a literal with its first \\xHH escape moved by 0x10, else
+    its last letter or digit moved by one; None when it has neither."""
+    m = re.search(r"\\x([0-9A-Fa-f]{2})", body)
+    if m:
+        return body[:m.start(1)] + f"{int(m.group(1), 16) ^ 0x10:02X}" + body[m.end(1):]
+    for k in range(len(body) - 1, -1, -1):
+        ch = body[k]
+        if k > 0 and body[k - 1] == "\\":
+            continue
+        if ch.isascii() and ch.isalnum():
+            nxt = {"z": "a", "Z": "A", "9": "0"}.get(ch, chr(ord(ch) + 1))
+            return body[:k] + nxt + body[k + 1:]
+    return None
+
+
+CHAR_ESCAPES = {"\\n": "\\r", "\\r": "\\n", "\\t": " ", "\\0": "\\1", "\\\\": "/",
+                "\\'": "\"", "\\\"": "'", "\\a": "\\b", "\\b": "\\a", "\\f": "\\v",
+                "\\v": "\\f", "\\e": "\\a"}
+
+REL = {"==": "!=", "!=": "==", "<": "<=", "<=": "<", ">": ">=", ">=": ">"}
+NO_DELETE = re.compile(r"^(return|case|default|using|typedef|namespace|template|static_assert"
+                       r"|goto|struct|class|enum|friend|public|private|protected|throw)\b")
+STATEMENT = re.compile(r"^(\+\+|--|\*?[A-Za-z_][\w:]*(\[[^\]]*\])*((\.|->)\w+(\[[^\]]*\])*)*"
+                       r"\s*(\(|[-+*/%|&^]?=(?!=)|\+\+|--|<<=|>>=))")
+
+
+def sites(line, masked):
+    """(kind, start, end, replacement) of every mutation on one line."""
+    out = []
+    for m in re.finditer(r"(?<= )(==|!=|<=|>=|<|>)(?= )", masked):
+        out.append(("rel", m.start(), m.end(), REL[m.group()]))
+    for m in re.finditer(r"(?<= )(&&|\|\|)(?= )", masked):
+        out.append(("logic", m.start(), m.end(), "||" if m.group() == "&&" else "&&"))
+    for m in re.finditer(r"(?<= )(\+|-|\+=|-=)(?= )", masked):
+        before, after = masked[:m.start()].rstrip(), masked[m.end():].lstrip()
+        if before.endswith('"') or after.startswith('"'):
+            continue  # joining strings: a minus there does not build
+        out.append(("arith", m.start(), m.end(), {"+": "-", "-": "+", "+=": "-=", "-=": "+="}[
+            m.group()]))
+    numbers = list(re.finditer(r"(?<![\w.])(0[xX][0-9A-Fa-f]+|\d+)([uU]?[lL]{0,2}[uU]?)(?![\w.])",
+                               masked))
+    # A row of a table (more than three numbers): its first number stands
+    # for the row, or the tables alone would give most of the mutants.
+    for m in numbers[:1] if len(numbers) > 3 else numbers:
+        digits = m.group(1)
+        base = 16 if digits[:2] in ("0x", "0X") else 8 if len(digits) > 1 and digits[0] == "0" \
+            else 10
+        value = int(digits, base)
+        for new in (value + 1, value - 1):
+            if new < 0:
+                continue
+            digits = (f"0x{new:0{len(m.group(1)) - 2}X}" if base == 16 else f"0{new:o}" if base == 8
+                      else str(new))
+            out.append(("const", m.start(1), m.end(1), digits))
+    for m in re.finditer(r"\b(true|false)\b", masked):
+        out.append(("bool", m.start(), m.end(), "false" if m.group() == "true" else "true"))
+    for m in re.finditer(r"\b(if|while) \(", masked):
+        open_at = m.end() - 1
+        close_at = closing_paren(masked, open_at)
+        if close_at > 0:
+            cond = line[open_at + 1:close_at]
+            out.append(("neg", open_at + 1, close_at, f"!({cond})"))
+    for m in re.finditer(r"!(?!=)", masked):
+        out.append(("not", m.start(), m.end(), ""))
+    stripped = masked.strip()
+    if (stripped.endswith(";") and "{" not in stripped and "}" not in stripped
+            and stripped.count("(") == stripped.count(")") and not NO_DELETE.match(stripped)
+            and (STATEMENT.match(stripped) or stripped in ("break;", "continue;"))):
+        out.append(("del", 0, len(line), ""))
+    for start, end in literals(line, masked, '"'):
+        if line[:start].rstrip().endswith("extern"):
+            continue
+        body = bump_escape(line[start + 1:end - 1])
+        if body is not None:
+            out.append(("str", start + 1, end - 1, body))
+    for start, end in literals(line, masked, "'"):
+        body = line[start + 1:end - 1]
+        if body in CHAR_ESCAPES:
+            new = CHAR_ESCAPES[body]
+        elif re.fullmatch(r"\\x[0-9A-Fa-f]{1,2}", body):
+            new = f"\\x{(int(body[2:], 16) + 1) % 256:02X}"
+        elif len(body) == 1 and body.isascii() and body.isprintable():
+            new = {"~": "}", "\\": "/", "'": "\\\""}.get(body, chr(ord(body) + 1))
+            new = "\\'" if new == "'" else new
+        else:
+            continue
+        out.append(("chr", start + 1, end - 1, new))
+    return out
+
+
+def generate(tree, files):
+    """The generated mutants of those files (paths below tree), in file, line
+    and place order."""
+    mutants = []
+    for rel in files:
+        with open(os.path.join(tree, rel), encoding="utf-8") as f:
+            text = f.read()
+        lines, masked_lines = text.split("\n"), mask(text).split("\n")
+        seen = {}
+        continued = False
+        for number, (line, masked) in enumerate(zip(lines, masked_lines), 1):
+            key = line.strip()
+            occurrence = seen.get(key, 0)
+            seen[key] = occurrence + 1
+            preprocessor = continued or masked.lstrip().startswith("#")
+            continued = preprocessor and line.endswith("\\")
+            if preprocessor or "static_assert" in masked:
+                continue
+            digest = hashlib.sha1(key.encode()).hexdigest()[:8]
+            line_id = digest + (f".{occurrence}" if occurrence else "")
+            count = {}
+            for kind, start, end, new in sites(line, masked):
+                site = count.get(kind, 0)
+                count[kind] = site + 1
+                new_line = line[:start] + new + line[end:]
+                if new_line == line:
+                    continue
+                mutants.append({
+                    "id": f"{os.path.relpath(rel, 'src')}:{kind}:{line_id}:{site}",
+                    "file": rel, "kind": kind, "line_text": line, "occurrence": occurrence,
+                    "new_line": new_line, "suite": suite_of(rel),
+                    "where": f"{rel}:{number}",
+                })
+    return mutants
+
+
+def apply_generated(m, text):
+    lines = text.split("\n")
+    at = [i for i, line in enumerate(lines) if line.strip() == m["line_text"].strip()]
+    if len(at) <= m["occurrence"]:
+        return None, "its line is gone"
+    lines[at[m["occurrence"]]] = m["new_line"]
+    return "\n".join(lines), None
+
+
+def describe(m):
+    if "new_line" in m:
+        return f"{m['where']}: {m['line_text'].strip()}  ->  {m['new_line'].strip()}"
+    return f"{m['file']}: {m['find'].strip()!r} -> {m['replace'].strip()!r}"
+
+
+# ---- running
+
+def run(cmd, cwd, log, env=None, timeout=None):
+    """Runs cmd (an argument vector), its output appended to log; True when it
     exited with 0 within the timeout."""
-    with open(LOG, "a", encoding="utf-8") as log:
-        log.write(f"\n$ {' '.join(cmd)}\n")
-        log.flush()
+    with open(log, "a", encoding="utf-8") as out:
+        out.write(f"\n$ {' '.join(cmd)}\n")
+        out.flush()
         try:
             done = subprocess.run(cmd, cwd=cwd, env=env, timeout=timeout,
-                                  stdout=log, stderr=subprocess.STDOUT)
+                                  stdout=out, stderr=subprocess.STDOUT)
         except subprocess.TimeoutExpired:
-            log.write("(timed out)\n")
+            out.write("(timed out)\n")
             return False
     return done.returncode == 0
 
@@ -92,106 +362,242 @@ def copy_tree(dest, worktree):
         subprocess.run(["tar", "-x", "-C", dest], input=archive, check=True)
     # The design documents lie beside the project; some scripts read them.
     shared = os.path.join(os.path.dirname(ROOT), "shared")
-    if os.path.isdir(shared):
-        os.symlink(shared, os.path.join(os.path.dirname(dest), "shared"))
+    link = os.path.join(os.path.dirname(dest), "shared")
+    if os.path.isdir(shared) and not os.path.lexists(link):
+        os.symlink(shared, link)
 
 
-def linux_suite(tree, jobs):
-    build = os.path.join(tree, "build", "test")
-    if not run(["cmake", "--build", build, "-j", str(jobs)], tree):
-        return "build failed"
-    if not run(["ctest", "--test-dir", build, "-j", str(jobs), "--timeout", "300"], tree,
-               timeout=TEST_TIMEOUT_S):
-        return "tests failed"
-    if os.geteuid() == 0:
-        user_tmp = tempfile.mkdtemp()
+class Folder:
+    """One work folder: a copy of the tree with its own Linux build."""
+
+    def __init__(self, work, index, worktree, jobs):
+        self.tree = os.path.join(work, f"tree{index}")
+        self.log = os.path.join(work, f"log{index}.txt")
+        self.jobs = jobs
+        copy_tree(self.tree, worktree)
+        self.build = os.path.join(self.tree, "build", "test")
+        generator = ["-G", "Ninja"] if shutil.which("ninja") else []
+        subprocess.run(["cmake", "-S", self.tree, "-B", self.build, *generator,
+                        "-DCMAKE_BUILD_TYPE=RelWithDebInfo"], check=True,
+                       stdout=subprocess.DEVNULL)
+
+    def ctest(self, *extra, env=None, user=False):
+        cmd = ["ctest", "--test-dir", self.build, "-j", str(self.jobs), "--timeout", "300",
+               *extra]
+        if user:
+            cmd = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--", *cmd,
+                   "-E", "^IncludeLayers[.]"]
+        return run(cmd, self.tree, self.log, env=env, timeout=TEST_TIMEOUT_S)
+
+    def linux_suite(self, whole=False):
+        """None when every test passes, else why not. Unless whole, ctest stops
+        at the first failing test: killed is killed."""
+        if not run(["cmake", "--build", self.build, "-j", str(self.jobs)], self.tree, self.log):
+            return "build failed"
+        if not self.ctest(*([] if whole else ["--stop-on-failure"])):
+            return "tests failed"
+        if os.geteuid() == 0:
+            user_tmp = tempfile.mkdtemp()
+            try:
+                os.makedirs(os.path.join(self.build, "Testing", "Temporary"), exist_ok=True)
+                for where in (user_tmp, os.path.join(self.build, "Testing")):
+                    subprocess.run(["chown", "-R", "65534:65534", where], check=True)
+                env = dict(os.environ, TMPDIR=user_tmp, HOME=user_tmp)
+                ok = self.ctest(env=env, user=True)
+            finally:
+                shutil.rmtree(user_tmp, ignore_errors=True)
+            if not ok:
+                return "tests as a user failed"
+        return None
+
+    def windows_suite(self):
+        # The Linux build is the unmutated reference: no file of the Windows
+        # layer is part of it.
+        env = dict(os.environ, OHNE_JOBS=str(self.jobs),
+                   OHNE_WINDOWS_BUILD=os.path.join(self.tree, "build", "windows"),
+                   OHNE_LINUX_PROGRAM=os.path.join(self.build, "tepa.exe"),
+                   OHNE_LINUX_TESTS=os.path.join(self.build, "tests", "ohne_windows_screens"))
+        if not run([os.path.join(self.tree, "scripts", "test-windows.sh")], self.tree, self.log,
+                   env=env, timeout=TEST_TIMEOUT_S * 2):
+            return "windows suite failed"
+        return None
+
+    def try_mutant(self, m):
+        """(outcome, detail): outcome killed, survived, stillborn or stale."""
+        path = os.path.join(self.tree, m["file"])
+        with open(path, encoding="utf-8") as f:
+            original = f.read()
+        apply = apply_generated if "new_line" in m else apply_hand
+        mutated, why = apply(m, original)
+        if mutated is None:
+            return "stale", why
+        with open(self.log, "a", encoding="utf-8") as out:
+            out.write(f"\n==== {m['id']}: {describe(m)}\n")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(mutated)
         try:
-            os.makedirs(os.path.join(build, "Testing", "Temporary"), exist_ok=True)
-            for where in (user_tmp, os.path.join(build, "Testing")):
-                subprocess.run(["chown", "-R", "65534:65534", where], check=True)
-            env = dict(os.environ, TMPDIR=user_tmp, HOME=user_tmp)
-            ok = run(["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--",
-                      "ctest", "--test-dir", build, "-j", str(jobs), "--timeout", "300",
-                      "-E", "^IncludeLayers[.]"], tree, env=env, timeout=TEST_TIMEOUT_S)
+            why = self.windows_suite() if m["suite"] == "windows" else self.linux_suite()
         finally:
-            shutil.rmtree(user_tmp, ignore_errors=True)
-        if not ok:
-            return "tests as a user failed"
-    return None
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(original)
+        if why == "build failed" and m["suite"] == "linux":
+            return "stillborn", why
+        return ("killed", why) if why else ("survived", None)
 
 
-def windows_suite(tree, jobs):
-    env = dict(os.environ, OHNE_JOBS=str(jobs),
-               OHNE_WINDOWS_BUILD=os.path.join(tree, "build", "windows"))
-    if not run([os.path.join(tree, "scripts", "test-windows.sh")], tree, env=env,
-               timeout=TEST_TIMEOUT_S * 2):
-        return "windows suite failed"
-    return None
+def source_files(tree, wanted):
+    files = sorted(os.path.relpath(p, tree) for p in glob.glob(os.path.join(tree, "src", "**",
+                                                                              "*"), recursive=True)
+                   if p.endswith((".cpp", ".h")))
+    if wanted:
+        files = [f for f in files if any(f == w or f.startswith(w.rstrip("/") + "/")
+                                         for w in wanted)]
+    return files
+
+
+def sample(mutants, per_file):
+    by_file = {}
+    for m in mutants:
+        by_file.setdefault(m["file"], []).append(m)
+    keep = set()
+    for ms in by_file.values():
+        ms = sorted(ms, key=lambda m: hashlib.sha1(m["id"].encode()).hexdigest())
+        keep.update(m["id"] for m in ms[:per_file])
+    return [m for m in mutants if m["id"] in keep]
 
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("files", nargs="*")
+    ap.add_argument("--hand", action="store_true")
+    ap.add_argument("--generated", action="store_true")
+    ap.add_argument("--area", action="append", choices=AREAS)
+    ap.add_argument("--kind", action="append", choices=KINDS)
+    ap.add_argument("--per-file", type=int)
     ap.add_argument("--match", default="")
+    ap.add_argument("--list", action="store_true")
+    ap.add_argument("--parallel", type=int, default=1)
+    ap.add_argument("--jobs", type=int)
     ap.add_argument("--keep", action="store_true")
     ap.add_argument("--worktree", action="store_true")
-    ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
     args = ap.parse_args()
+    jobs = args.jobs or max(1, (os.cpu_count() or 2) // args.parallel)
 
-    files = args.files or sorted(glob.glob(os.path.join(ROOT, "tests", "mutants", "*.toml")))
-    mutants = [m for m in load(files) if args.match in m["id"]]
-    if not mutants:
-        print("no mutants")
-        return 2
-
-    global LOG
+    tomls = [f for f in args.files if f.endswith(".toml")]
+    wanted = [os.path.relpath(os.path.abspath(f), ROOT) for f in args.files
+              if not f.endswith(".toml")]
     work = tempfile.mkdtemp(prefix="ohne-mutate-")
     os.chmod(work, 0o755)  # the unprivileged pass runs the tests in it too
-    LOG = os.path.join(work, "log.txt")
-    tree = os.path.join(work, "main")
-    copy_tree(tree, args.worktree)
-    build = os.path.join(tree, "build", "test")
-    subprocess.run(["cmake", "-S", tree, "-B", build, "-DCMAKE_BUILD_TYPE=RelWithDebInfo"],
-                   check=True, stdout=subprocess.DEVNULL)
-    why = linux_suite(tree, args.jobs)
-    if why:
-        print(f"without any mutant: {why}; nothing to measure (see {LOG})")
-        return 2
+    try:
+        folders = []
+        first = os.path.join(work, "source")
+        copy_tree(first, args.worktree)
+        mutants = []
+        if not args.generated:
+            hand_files = tomls or sorted(p for p in glob.glob(os.path.join(MUTANTS, "*.toml"))
+                                         if p != EQUIVALENT_FILE)
+            mutants += [m for m in load_hand(hand_files)
+                        if not wanted or m["file"] in wanted or any(
+                            m["file"].startswith(w.rstrip("/") + "/") for w in wanted)]
+        generated = []
+        if not args.hand and not tomls:
+            generated = generate(first, source_files(first, wanted))
+        equivalent = {}
+        if os.path.exists(EQUIVALENT_FILE):
+            with open(EQUIVALENT_FILE, "rb") as f:
+                equivalent = {e["id"]: e["reason"] for e in tomllib.load(f).get("equivalent", [])}
+        for m in generated:
+            if m["id"] in equivalent:
+                m["equivalent"] = equivalent[m["id"]]
+        if args.kind:
+            generated = [m for m in generated if m["kind"] in args.kind]
+        if args.per_file:
+            generated = sample(generated, args.per_file)
+        mutants += generated
+        for m in mutants:
+            m["area"] = area_of(m["file"])
+        mutants = [m for m in mutants if args.match in m["id"]
+                   and (not args.area or m["area"] in args.area)]
+        # An argued equivalent whose mutant this tree no longer makes: its line
+        # changed, so the argument must be looked at again.
+        files_in_scope = {m["file"] for m in generated}
+        all_ids = {m["id"] for m in generate(first, sorted(files_in_scope))}
+        stale_equivalents = sorted(i for i in equivalent if i not in all_ids and any(
+            i.startswith(os.path.relpath(f, "src") + ":") for f in files_in_scope))
+        if args.list:
+            for m in mutants:
+                print(f"{m['id']}  {describe(m)}")
+            for i in stale_equivalents:
+                print(f"stale equivalent {i}")
+            print(f"{len(mutants)} mutants")
+            return 0
+        if not mutants:
+            print("no mutants")
+            return 2
 
-    killed, survived, stale = [], [], []
-    for m in mutants:
-        path = os.path.join(tree, m["file"])
-        with open(path, encoding="utf-8") as f:
-            original = f.read()
-        if original.count(m["find"]) != 1:
-            stale.append(m)
-            print(f"stale     {m['id']} ({m['file']}: text found {original.count(m['find'])} times)")
-            continue
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(original.replace(m["find"], m["replace"], 1))
-        try:
-            suite = windows_suite if m["suite"] == "windows" else linux_suite
-            why = suite(tree, args.jobs)
-        finally:
-            with open(path, "w", encoding="utf-8") as f:
-                f.write(original)
-        if why:
-            killed.append(m)
-            print(f"killed    {m['id']} ({why})")
-        else:
-            survived.append(m)
-            note = f"  equivalent: {m['equivalent']}" if "equivalent" in m else ""
-            print(f"SURVIVED  {m['id']} ({m['file']}){note}")
+        print(f"{len(mutants)} mutants, {args.parallel} folders of {jobs} jobs in {work}")
         sys.stdout.flush()
+        with concurrent.futures.ThreadPoolExecutor(args.parallel) as pool:
+            folders = list(pool.map(lambda i: Folder(work, i, args.worktree, jobs),
+                                    range(args.parallel)))
+            why = list(pool.map(lambda f: f.linux_suite(whole=True), folders))
+        if any(why):
+            print(f"without any mutant: {next(w for w in why if w)}; nothing to measure "
+                  f"(see {work}/log*.txt)")
+            args.keep = True
+            return 2
+        free = queue.Queue()
+        for f in folders:
+            free.put(f)
+        lock = threading.Lock()
+        results = []
 
-    equivalent = [m for m in survived if "equivalent" in m]
-    print(f"\n{len(killed)} killed, {len(survived) - len(equivalent)} surviving, "
-          f"{len(equivalent)} surviving as equivalent, {len(stale)} stale, of {len(mutants)}")
-    if args.keep:
-        print(f"kept {work}")
-    else:
-        shutil.rmtree(work, ignore_errors=True)
-    return 1 if len(survived) > len(equivalent) or stale else 0
+        def one(m):
+            folder = free.get()
+            try:
+                outcome, why = folder.try_mutant(m)
+            finally:
+                free.put(folder)
+            if outcome == "survived" and "equivalent" in m:
+                outcome = "equivalent"
+            with lock:
+                results.append((m, outcome))
+                label = {"survived": "SURVIVED"}.get(outcome, outcome)
+                detail = f"({why})" if why else describe(m)
+                if outcome == "equivalent":
+                    detail += f"  equivalent: {m['equivalent']}"
+                print(f"{label:<10} {m['id']}  {detail}")
+                sys.stdout.flush()
+
+        with concurrent.futures.ThreadPoolExecutor(args.parallel) as pool:
+            list(pool.map(one, mutants))
+
+        print(f"\n{'area':<13} {'killed':>7} {'survived':>9} {'equivalent':>11} {'stale':>6} "
+              f"{'stillborn':>10}  score")
+        total = {}
+        for area in AREAS + ["all"]:
+            counts = {k: 0 for k in ("killed", "survived", "equivalent", "stale", "stillborn")}
+            for m, outcome in results:
+                if area in ("all", m["area"]):
+                    counts[outcome] += 1
+            if area == "all":
+                counts["stale"] += len(stale_equivalents)
+            if not any(counts.values()):
+                continue
+            judged = counts["killed"] + counts["survived"]
+            score = f"{100 * counts['killed'] / judged:.0f} %" if judged else "-"
+            print(f"{area:<13} {counts['killed']:>7} {counts['survived']:>9} "
+                  f"{counts['equivalent']:>11} {counts['stale']:>6} {counts['stillborn']:>10}  "
+                  f"{score}")
+            total = counts
+        for i in stale_equivalents:
+            print(f"stale equivalent {i} (tests/mutants/equivalent.toml)")
+        return 1 if total["survived"] or total["stale"] else 0
+    finally:
+        if args.keep:
+            print(f"kept {work}")
+        else:
+            shutil.rmtree(work, ignore_errors=True)
 
 
 if __name__ == "__main__":
