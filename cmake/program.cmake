@@ -3,12 +3,12 @@
 # - on Windows a version resource from the project's version, its own icon
 #   and the application manifest, and a PE header that names the oldest
 #   Windows the program's imports load on (Vista, 6.0);
-# - in the release configuration (OHNE_RELEASE) a static program file without
-#   the sections nothing refers to.
+# - a static program file (on Windows every program is, see CMakeLists.txt).
 # The release configuration itself (LTO, section-wise compiling, no build
 # paths, no link time stamp) is set for the whole project in this file.
 
 option(OHNE_RELEASE "Build the programs as released: LTO, unused code dropped, no build paths" OFF)
+option(OHNE_STATIC "Link the programs statically" ON)
 
 # The copyright year is the year of SOURCE_DATE_EPOCH when it is set, which
 # the release takes from the commit, so the same commit gives the same year.
@@ -34,11 +34,13 @@ if(WIN32)
 endif()
 
 function(ohne_program target description)
-  set_property(GLOBAL APPEND PROPERTY OHNE_PROGRAMS ${target})
-  if(OHNE_RELEASE AND NOT OHNE_SANITIZE AND NOT OHNE_FUZZ)
-    target_link_options(${target} PRIVATE -static)
-  endif()
   if(NOT WIN32)
+    # A self-contained program file starts faster (no shared libraries to
+    # load) and runs wherever it is copied to; the sanitizers and the fuzzer
+    # need their runtimes shared.
+    if(OHNE_STATIC AND NOT OHNE_SANITIZE AND NOT OHNE_FUZZ)
+      target_link_options(${target} PRIVATE -static)
+    endif()
     return()
   endif()
   # Windows 6.0 (Vista) is the oldest whose system DLLs have every function
@@ -70,20 +72,3 @@ function(ohne_program target description)
   target_sources(${target} PRIVATE ${rc})
   add_dependencies(${target} ohne_icon_${target})
 endfunction()
-
-# Once the whole project is read: the companion program gets the same, where
-# the project has it, and programs.txt in the build folder lists the program
-# files, one full path a line, for the release to pack.
-function(ohne_programs_done)
-  get_property(programs GLOBAL PROPERTY OHNE_PROGRAMS)
-  if(TARGET tepa-pdf AND NOT tepa-pdf IN_LIST programs)
-    ohne_program(tepa-pdf "Monatskalender ohne Feiertage als PDF")
-    get_property(programs GLOBAL PROPERTY OHNE_PROGRAMS)
-  endif()
-  set(names "")
-  foreach(program IN LISTS programs)
-    string(APPEND names "$<TARGET_FILE:${program}>\n")
-  endforeach()
-  file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/programs.txt CONTENT "${names}")
-endfunction()
-cmake_language(DEFER CALL ohne_programs_done)

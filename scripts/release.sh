@@ -64,9 +64,12 @@ for host in windows linux; do
 done
 
 # Strips each program of a host into $work/stage-$host, its debug
-# information into dist/debug/$host-name, linked from the program by name.
-# A Windows program then ends at its last section with the right checksum
-# (the link's section name would otherwise trail it, see pe_finish.py).
+# information into dist/debug/$host-name/PROGRAM.debug. A Linux program
+# names that file in its .gnu_debuglink. A Windows program carries no such
+# link: that section's name, too long for a section header, would trail the
+# last section in a string table that a signature has to follow and the PE
+# checksum leaves out; its debug file is found by the program's name, and
+# the stripped program ends at its last section with the right checksum.
 stage() {
   local host=$1 objcopy=$2 arch=$3 file
   mkdir -p "$work/stage-$host" "$dist/debug/$arch"
@@ -75,8 +78,9 @@ stage() {
     program=$(basename "$file")
     debug="$dist/debug/$arch/$program.debug"
     "$objcopy" --only-keep-debug "$file" "$debug"
-    "$objcopy" --strip-all --add-gnu-debuglink="$debug" "$file" "$work/stage-$host/$program"
-    if [ "$host" = windows ]; then python3 "$src/scripts/pe_finish.py" "$work/stage-$host/$program"; fi
+    local link=(--add-gnu-debuglink="$debug")
+    if [ "$host" = windows ]; then link=(); fi
+    "$objcopy" --strip-all "${link[@]}" "$file" "$work/stage-$host/$program"
     chmod 644 "$debug"
     chmod 755 "$work/stage-$host/$program"
   done <"$work/$host/programs.txt"

@@ -7,7 +7,8 @@
 # - the archives hold exactly the programs and LIESMICH.txt, in a fixed
 #   order, with fixed modes, owner and the commit's time; SHA256SUMS holds;
 # - each Windows program: a 64-bit console program whose header names
-#   Windows 6.0, without link time stamp, debug sections or build paths,
+#   Windows 6.0, without link time stamp, debug sections, a link to its
+#   debug file or build paths, its debug file (by its name) its own,
 #   importing only system DLLs, with a version resource that carries the
 #   CMake project's version, its own icon (as draw_icon.py draws it) at
 #   every size and the manifest, and a signature that verifies against the
@@ -144,8 +145,17 @@ for program in "${windows_programs[@]}"; do
   [ -z "$foreign" ] || fail "$program imports DLLs Windows does not have: $foreign"
   sections=$(x86_64-w64-mingw32-objdump -h "$exe")
   if grep -qE ' \.debug_| \.stab' <<<"$sections"; then fail "$program keeps debug sections"; fi
-  grep -q ' \.gnu_debuglink' <<<"$sections" || fail "$program has no link to its debug file"
-  [ -s "$dist/debug/windows-x64/$program.debug" ] || fail "$program has no debug file"
+  # No link to the debug file, whose section name would trail the last
+  # section: the file is found by the program's name, and it is this
+  # program's, its code where the program's is, with the debug sections.
+  if grep -q ' \.gnu_debuglink' <<<"$sections"; then fail "$program links its debug file"; fi
+  debug="$dist/debug/windows-x64/$program.debug"
+  [ -s "$debug" ] || fail "$program has no debug file"
+  debug_sections=$(x86_64-w64-mingw32-objdump -h "$debug")
+  grep -q ' \.debug_info' <<<"$debug_sections" || fail "$program's debug file has no debug information"
+  text_of() { awk '$2 == ".text" { print $3, $4 }' <<<"$1"; }
+  [ -n "$(text_of "$sections")" ] && [ "$(text_of "$sections")" = "$(text_of "$debug_sections")" ] ||
+    fail "$program's debug file is another program's: .text $(text_of "$debug_sections"), not $(text_of "$sections")"
 
   # The resources; the icon is the one drawn under the program's name.
   facts=$(python3 "$src/scripts/pe_resources.py" "$exe")
