@@ -199,35 +199,29 @@ TEST(TerminalE2E, CtrlCEndsBySignalWithTerminalRestored) {
   EXPECT_TRUE(modes_restored(s));
 }
 
-// Output to a regular file: the texts go only there, the screen shows only
-// console output.
-TEST(TerminalE2E, RedirectedOutputGoesToTheFile) {
+// Output to a regular file while the user sits at the terminal: the
+// dialogue is drawn there as on a plain run, at every wait, and the file
+// holds the texts.
+TEST(TerminalE2E, RedirectedOutputGoesToTheFileAndTheScreen) {
   pty_options opt;
-  opt.shell_command = "exec ./tepa.exe > out.txt";
+  opt.shell_command = "exec ./tepa.exe > liste.txt";
   pty_session s(opt);
+  const expected_screens e = screens_for(s, whole_run);
   ASSERT_TRUE(at_separator_prompt(s));
-  EXPECT_EQ(s.text(2, 1, 39), "Hier kann man sich einen Monatskalender");
-
-  // The year screen is cleared, its prompt goes to the file: the year's
-  // digits echo from the top-left corner.
+  ASSERT_TRUE(shows_model(s, e.at(at_intro)));
   s.type("90\r");
-  ASSERT_TRUE(with_screen(s.wait_for([&] {
-    return s.cursor() == screen_pos{1, 1} && line(s, 21).empty();
-  }),
-                          s, "cleared year screen"));
+  ASSERT_TRUE(shows_model(s, e.at(at_year)));
   s.type("2024");
-  ASSERT_TRUE(with_screen(s.wait_text(1, 1, "2024"), s, "year echo"));
-  for (int row = 2; row <= 25; ++row) EXPECT_EQ(line(s, row), "") << s.dump();
-
+  ASSERT_TRUE(shows_model(s, e.at(after_year)));
   s.type("\r");
-  ASSERT_TRUE(
-      with_screen(s.wait_for([&] { return fs::exists(s.dir / "12_24.txt") && line(s, 1).empty(); }),
-                  s, "list written"));
-  EXPECT_TRUE(s.running());
+  ASSERT_TRUE(shows_model(s, e.at(at_list)));
+  EXPECT_EQ(files_beside(s).count("01_24.txt"), 1u);
   s.type("\x1b");
-  ASSERT_TRUE(s.wait_exit());
-  for (int row = 1; row <= 25; ++row) EXPECT_EQ(line(s, row), "") << s.dump();
-  EXPECT_TRUE(holds_the_texts(slurp(s.dir / "out.txt"), s));
+  ASSERT_TRUE(with_screen(s.wait_exit(), s, "program did not end on ESC"));
+  EXPECT_TRUE(shows_model(s, e.last));
+  EXPECT_EQ(s.cursor(), (screen_pos{15, 1}));
+  EXPECT_TRUE(holds_the_texts(slurp(s.dir / "liste.txt"), s));
+  EXPECT_TRUE(modes_restored(s));
 }
 
 // Output piped through tee, which writes the texts onto the same terminal:

@@ -17,7 +17,8 @@ void terminal_session::start(const screen_image& shown, int escape_delay_ms, boo
   escape_delay_ms_ = escape_delay_ms;
   view_.colour = colour;
   if (!host_.open()) end_input();
-  mirror_ = host_.mirrors_stdout();
+  mirror_ = host_.can_draw() && !host_.owns_stdout();
+  pipe_ = host_.pipes_stdout();
   read_size();
   given_back_ = true;
   if (host_.in_foreground()) {
@@ -102,7 +103,7 @@ void terminal_session::flush_plain() {
   if (plain_.empty()) return;
   host_.write_plain(plain_);
   plain_.clear();
-  if (mirror_) piped_ = true;
+  if (pipe_) piped_ = true;
 }
 
 // Acts on the events recorded since the last look. An ending one comes

@@ -64,7 +64,7 @@ struct terminal_host {
   virtual bool owns_stdout() = 0;
   // Whether standard output is a pipe, a FIFO or a socket while there is a
   // terminal: its reader may show the texts there.
-  virtual bool mirrors_stdout() = 0;
+  virtual bool pipes_stdout() = 0;
   // The attribute the screen starts in.
   virtual unsigned char start_attribute() = 0;
   // Whether the process may use the terminal: not in the background.
@@ -126,7 +126,9 @@ class terminal_session {
 
   // Whether standard output is the terminal drawn on (terminal_host).
   bool owns_stdout() { return host_.owns_stdout(); }
-  // Whether plain output also goes into the model, as found at start.
+  // Whether plain output also goes into the model, as found at start: there
+  // is a terminal to draw on and standard output is something else (a file,
+  // a pipe, a device), so the user at the terminal still sees the texts.
   bool mirrors_stdout() const { return mirror_; }
   // The attribute the screen starts in (terminal_host).
   unsigned char start_attribute() { return host_.start_attribute(); }
@@ -149,7 +151,8 @@ class terminal_session {
   bool finished_ = false;
   bool given_back_ = true;  // the terminal has been given back (or never taken)
   bool reclaim_ = false;    // take the terminal again once in the foreground
-  bool mirror_ = false;     // plain output goes to a pipe and into the model
+  bool mirror_ = false;     // plain output goes into the model as well
+  bool pipe_ = false;       // standard output is a pipe whose reader may draw
   bool piped_ = false;      // plain output went into the pipe since the last draw
   render_options view_;
   std::optional<screen_image> shown_;  // what the terminal shows; none: draw it all
