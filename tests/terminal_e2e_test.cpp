@@ -39,13 +39,12 @@ std::set<std::string> twelve_files() {
 }
 
 // The bytes the plain texts of whole_run give on a redirected standard
-// output, up to the closing screen's first line: each LF as CR LF, so the
-// texts' own CR LF become CR CR LF.
+// output, up to the closing screen's first line: each line end of the texts,
+// CR LF or LF alone, as one LF, the host's.
 std::string texts_of_whole_run(const pty_session& s) {
-  auto crlf = [](const std::string& t) {
-    std::string r;
-    for (char ch : t) r += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
-    return r;
+  auto crlf = [](std::string t) {
+    for (auto at = t.find("\r\n"); at != std::string::npos; at = t.find("\r\n", at)) t.erase(at, 1);
+    return t;
   };
   const char* const advice[] = {
       " Es macht sich gut mit einem normalen Text-Editor oder dem Programm WORD.",
@@ -75,10 +74,12 @@ std::string texts_of_whole_run(const pty_session& s) {
   if (out.substr(0, expected.size()) != expected) {
     return ::testing::AssertionFailure() << "texts differ:\n" << out;
   }
-  const std::string second_line = std::string(18, ' ') + "\r\n" + std::string(16, ' ');
-  if (out.find(second_line, expected.size()) == std::string::npos ||
-      !out.ends_with("\r\n\r\n\r\n")) {
+  const std::string second_line = std::string(18, ' ') + "\n" + std::string(16, ' ');
+  if (out.find(second_line, expected.size()) == std::string::npos || !out.ends_with("\n\n\n")) {
     return ::testing::AssertionFailure() << "closing lines differ:\n" << out;
+  }
+  if (out.find('\r') != std::string::npos) {
+    return ::testing::AssertionFailure() << "a CR in the texts' line ends:\n" << out;
   }
   return ::testing::AssertionSuccess();
 }

@@ -334,6 +334,30 @@ TEST_F(TerminalSession, TextsGoIntoTheModelWhereverStandardOutputGoes) {
   }
 }
 
+// Each line end of the texts reaches the host as one LF, however the
+// program's writes cut the text: CR LF, LF alone and a CR LF split between
+// two writes alike, never CR CR LF; a CR without an LF stays, also at the
+// very end.
+TEST_F(TerminalSession, LineEndsReachTheHostAsOneLf) {
+  const struct {
+    std::vector<std::string> writes;
+    std::string written;
+  } cases[] = {
+      {{"a\r\nb\nc"}, "a\nb\nc"}, {{"\r\n\n Jahr\r\n\n\n"}, "\n\n Jahr\n\n\n"},
+      {{"a\r", "\nb"}, "a\nb"},   {{"a\rb\r\r\n"}, "a\rb\r\n"},
+      {{"Ende\r"}, "Ende\r"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.writes));
+    fake_host h;
+    terminal_session s(h);
+    s.start(model, 50, true);
+    for (const std::string& w : c.writes) s.plain_out(w);
+    s.finish();
+    EXPECT_EQ(h.plain, c.written);
+  }
+}
+
 TEST_F(TerminalSession, EndOfInputAndTheEscapeDelay) {
   start();
   host.inputs = {{byte_in(0x1b)},

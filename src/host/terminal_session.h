@@ -88,7 +88,8 @@ struct terminal_host {
   // Colours reset, the cursor shown at the model's cursor in the view.
   virtual void restore(const screen_image& m, const render_options& view) = 0;
 
-  // Writes bytes to standard output; errors are ignored.
+  // Writes bytes to standard output, each LF as the host ends a line of
+  // text (LF on POSIX, CR LF on Windows); errors are ignored.
   virtual void write_plain(std::string_view bytes) = 0;
   // Waits (bounded) until the pipe's reader has taken what was written.
   virtual void let_pipe_drain() = 0;
@@ -121,7 +122,9 @@ class terminal_session {
   // as 0 and then its scan code; -1 at end of input.
   int read_key();
   // Plain output to standard output (already in its bytes), written at the
-  // next wait or way out.
+  // next wait or way out. Each line end, CR LF or LF alone, goes to the host
+  // as one LF, also a CR LF split between two calls; a CR followed by no LF
+  // stays. The host writes the LF its own way (write_plain).
   void plain_out(std::string_view bytes);
 
   // Whether standard output is the terminal drawn on (terminal_host).
@@ -158,6 +161,7 @@ class terminal_session {
   std::optional<screen_image> shown_;  // what the terminal shows; none: draw it all
   int bells_sounded_ = 0;              // the model's bell count at the last draw
   std::string plain_;                  // plain output not yet written
+  bool plain_cr_ = false;              // it ended in a CR, held back for an LF
   std::deque<unsigned char> keys_;     // decoded key bytes from console events
   key_decoder decoder_;                // for bytes of a stream
   bool input_ended_ = false;

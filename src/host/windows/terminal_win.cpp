@@ -132,11 +132,17 @@ class windows_console final : public terminal_host {
     console_screen_restore(screen_, m, view);
   }
 
-  // The texts come in UTF-8 and go out in the code page that cmd's own
-  // commands write into a file or a pipe, so that `type` and `more` show
-  // them right in this console.
+  // The texts come in UTF-8 with LF line ends and go out with CR LF in the
+  // code page that cmd's own commands write into a file or a pipe, so that
+  // `type` and `more` show them right in this console.
   void write_plain(std::string_view bytes) override {
-    write_all(GetStdHandle(STD_OUTPUT_HANDLE), text_in_code_page(bytes, redirected_code_page()));
+    std::string lines;
+    lines.reserve(bytes.size() + bytes.size() / 32);
+    for (const char ch : bytes) {
+      if (ch == '\n') lines += '\r';
+      lines += ch;
+    }
+    write_all(GetStdHandle(STD_OUTPUT_HANDLE), text_in_code_page(lines, redirected_code_page()));
   }
 
   // A pipe tells its unread bytes where the system lets its writing end
