@@ -79,8 +79,7 @@ TEST(Cp437, StreamText) {
   } cases[] = {
       {"", ""},
       {"abc", "abc"},
-      {"a\nb\n", "a\r\nb\r\n"},
-      {"\r\n", "\r\r\n"},  // every LF gets its CR, as the DOS C library writes
+      {"a\r\nb\n", "a\r\nb\n"},  // line ends are left to the terminal session
       {"F\x81r", "F\u00FCr"},
       {"Gr\x94\xE1"
        "e",

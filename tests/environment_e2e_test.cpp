@@ -316,7 +316,7 @@ TEST_P(EnvironmentE2E, FilesLandWhereTheListSays) {
 
   const std::string shown = c.listed.empty() ? "" : resolve(c.listed, t, dos_form(t), 'D', '\\');
   std::string list = " Es sind folgende Text-Monats-Files:";
-  for (int m = 1; m <= 12; m++) list += "\r\r\n " + shown + month_file_name(m, "24");
+  for (int m = 1; m <= 12; m++) list += "\n " + shown + month_file_name(m, "24");
   EXPECT_NE(r.out.find(list + " entstanden!"), std::string::npos) << r.out;
 
   const fs::path lands = t / host(c.lands, t);
@@ -367,8 +367,7 @@ TEST(EnvironmentE2EDeep, PastTheHostPathLimitTheFilesCannotBeSaved) {
   const run_result r =
       shell(tmp.path, make + "cp \"$0\" tepa.exe && exec ./tepa.exe", "90\r2024\r\x1b");
   EXPECT_TRUE(ended_normally(r, 1)) << "status " << r.status << "\n" << r.out;
-  EXPECT_NE(r.out.find(" Es sind folgende Text-Monats-Files:\r\r\n\r\r\n"), std::string::npos)
-      << r.out;
+  EXPECT_NE(r.out.find(" Es sind folgende Text-Monats-Files:\n\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find(" Monats-Textdatei l\xc3\xa4\xc3\x9f"
                        "t sich nicht speichern! entstanden!"),
             std::string::npos)

@@ -37,18 +37,18 @@ const char heading[] = " Es sind folgende Text-Monats-Files:";
 // The heading and the first n paths of the file list.
 std::string list_of(int n, const std::string& dos_dir, const std::string& yy) {
   std::string text = heading;
-  for (int m = 1; m <= n; m++) text += "\r\r\n " + dos_dir + "\\" + month_file_name(m, yy);
+  for (int m = 1; m <= n; m++) text += "\n " + dos_dir + "\\" + month_file_name(m, yy);
   return text;
 }
 
 // How many paths the list shows before the failure message, or -1 when the
 // list does not end in it. Each "\r\n" of the message reaches the stream as
-// "\r\r\n".
+// "\n".
 int listed_before_failure(const std::string& out, const std::string& dos_dir,
                           const std::string& yy) {
   for (int k = 0; k <= 11; k++) {
     std::string failed = list_of(k, dos_dir, yy);
-    for (int n = 0; n < 7; n++) failed += "\r\r\n";
+    for (int n = 0; n < 7; n++) failed += "\n";
     if (out.find(failed + failure_text) != std::string::npos) return k;
   }
   return -1;

@@ -46,7 +46,7 @@ int month_files_in(const fs::path& dir, const std::string& yy = "24") {
 // The file list of the year ending in yy, all twelve paths in `dir`.
 std::string whole_list(const std::string& dir, const std::string& yy) {
   std::string list = " Es sind folgende Text-Monats-Files:";
-  for (int m = 1; m <= 12; m++) list += "\r\r\n " + dir + "\\" + month_file_name(m, yy);
+  for (int m = 1; m <= 12; m++) list += "\n " + dir + "\\" + month_file_name(m, yy);
   return list + " entstanden!";
 }
 
@@ -56,7 +56,7 @@ TEST(ProgramE2E, WritesTwelveFilesBesideItselfAndListsThem) {
   ASSERT_TRUE(ended_normally(r)) << r.out;
 
   EXPECT_NE(r.out.find(whole_list(dos_form(p.dir.path), "24")), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("\r\r\n PROGRAMM BEENDEN MIT ESC-TASTE !"), std::string::npos);
+  EXPECT_NE(r.out.find("\n PROGRAMM BEENDEN MIT ESC-TASTE !"), std::string::npos);
   // Code page 437 texts reach a redirected stream as UTF-8.
   EXPECT_NE(r.out.find("f\xc3\xbcr Schriftgr\xc3\xb6\xc3\x9f"
                        "e 14"),
@@ -82,8 +82,7 @@ TEST(ProgramE2E, FoundThroughPathItWritesBesideItselfNotInTheWorkingDirectory) {
   ASSERT_TRUE(ended_normally(r)) << r.out;
   EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere.path), fs::directory_iterator{}), 0);
   EXPECT_TRUE(fs::exists(p.dir.path / "12_30.txt"));
-  EXPECT_NE(r.out.find("\r\r\n " + dos_form(p.dir.path) + "\\01_30.txt"), std::string::npos)
-      << r.out;
+  EXPECT_NE(r.out.find("\n " + dos_form(p.dir.path) + "\\01_30.txt"), std::string::npos) << r.out;
 }
 
 TEST(ProgramE2E, FoundNowhereItWritesBareNamesIntoTheWorkingDirectory) {
@@ -96,7 +95,7 @@ TEST(ProgramE2E, FoundNowhereItWritesBareNamesIntoTheWorkingDirectory) {
   const run_result r = run_program(opt);
   ASSERT_TRUE(ended_normally(r)) << r.out;
   EXPECT_EQ(month_files_in(elsewhere.path), 12);
-  EXPECT_NE(r.out.find("\r\r\n 01_24.txt\r\r\n 02_24.txt"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\n 01_24.txt\n 02_24.txt"), std::string::npos) << r.out;
 }
 
 class ProgramE2EDialogue : public ::testing::TestWithParam<dialogue_case> {};

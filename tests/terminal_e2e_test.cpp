@@ -39,13 +39,12 @@ std::set<std::string> twelve_files() {
 }
 
 // The bytes the plain texts of whole_run give on a redirected standard
-// output, up to the closing screen's first line: each LF as CR LF, so the
-// texts' own CR LF become CR CR LF.
+// output, up to the closing screen's first line: each line end of the texts,
+// CR LF or LF alone, as one LF, the host's.
 std::string texts_of_whole_run(const pty_session& s) {
-  auto crlf = [](const std::string& t) {
-    std::string r;
-    for (char ch : t) r += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
-    return r;
+  auto crlf = [](std::string t) {
+    for (auto at = t.find("\r\n"); at != std::string::npos; at = t.find("\r\n", at)) t.erase(at, 1);
+    return t;
   };
   const char* const advice[] = {
       " Es macht sich gut mit einem normalen Text-Editor oder dem Programm WORD.",
@@ -75,10 +74,12 @@ std::string texts_of_whole_run(const pty_session& s) {
   if (out.substr(0, expected.size()) != expected) {
     return ::testing::AssertionFailure() << "texts differ:\n" << out;
   }
-  const std::string second_line = std::string(18, ' ') + "\r\n" + std::string(16, ' ');
-  if (out.find(second_line, expected.size()) == std::string::npos ||
-      !out.ends_with("\r\n\r\n\r\n")) {
+  const std::string second_line = std::string(18, ' ') + "\n" + std::string(16, ' ');
+  if (out.find(second_line, expected.size()) == std::string::npos || !out.ends_with("\n\n\n")) {
     return ::testing::AssertionFailure() << "closing lines differ:\n" << out;
+  }
+  if (out.find('\r') != std::string::npos) {
+    return ::testing::AssertionFailure() << "a CR in the texts' line ends:\n" << out;
   }
   return ::testing::AssertionSuccess();
 }
@@ -199,35 +200,29 @@ TEST(TerminalE2E, CtrlCEndsBySignalWithTerminalRestored) {
   EXPECT_TRUE(modes_restored(s));
 }
 
-// Output to a regular file: the texts go only there, the screen shows only
-// console output.
-TEST(TerminalE2E, RedirectedOutputGoesToTheFile) {
+// Output to a regular file while the user sits at the terminal: the
+// dialogue is drawn there as on a plain run, at every wait, and the file
+// holds the texts.
+TEST(TerminalE2E, RedirectedOutputGoesToTheFileAndTheScreen) {
   pty_options opt;
-  opt.shell_command = "exec ./tepa.exe > out.txt";
+  opt.shell_command = "exec ./tepa.exe > liste.txt";
   pty_session s(opt);
+  const expected_screens e = screens_for(s, whole_run);
   ASSERT_TRUE(at_separator_prompt(s));
-  EXPECT_EQ(s.text(2, 1, 39), "Hier kann man sich einen Monatskalender");
-
-  // The year screen is cleared, its prompt goes to the file: the year's
-  // digits echo from the top-left corner.
+  ASSERT_TRUE(shows_model(s, e.at(at_intro)));
   s.type("90\r");
-  ASSERT_TRUE(with_screen(s.wait_for([&] {
-    return s.cursor() == screen_pos{1, 1} && line(s, 21).empty();
-  }),
-                          s, "cleared year screen"));
+  ASSERT_TRUE(shows_model(s, e.at(at_year)));
   s.type("2024");
-  ASSERT_TRUE(with_screen(s.wait_text(1, 1, "2024"), s, "year echo"));
-  for (int row = 2; row <= 25; ++row) EXPECT_EQ(line(s, row), "") << s.dump();
-
+  ASSERT_TRUE(shows_model(s, e.at(after_year)));
   s.type("\r");
-  ASSERT_TRUE(
-      with_screen(s.wait_for([&] { return fs::exists(s.dir / "12_24.txt") && line(s, 1).empty(); }),
-                  s, "list written"));
-  EXPECT_TRUE(s.running());
+  ASSERT_TRUE(shows_model(s, e.at(at_list)));
+  EXPECT_EQ(files_beside(s).count("01_24.txt"), 1u);
   s.type("\x1b");
-  ASSERT_TRUE(s.wait_exit());
-  for (int row = 1; row <= 25; ++row) EXPECT_EQ(line(s, row), "") << s.dump();
-  EXPECT_TRUE(holds_the_texts(slurp(s.dir / "out.txt"), s));
+  ASSERT_TRUE(with_screen(s.wait_exit(), s, "program did not end on ESC"));
+  EXPECT_TRUE(shows_model(s, e.last));
+  EXPECT_EQ(s.cursor(), (screen_pos{15, 1}));
+  EXPECT_TRUE(holds_the_texts(slurp(s.dir / "liste.txt"), s));
+  EXPECT_TRUE(modes_restored(s));
 }
 
 // Output piped through tee, which writes the texts onto the same terminal:

@@ -275,10 +275,10 @@ TEST(TerminalHost, FullNonBlockingOutputIsWaitedOutNotDropped) {
 enum class output_kind { pipe, socket, file };
 
 // Standard output to a pipe or a socket while there is a terminal: its
-// reader may show the texts there, so they are mirrored into the screen, and
-// before the screen is painted the reader is given up to 0.3 s to take what
-// is unread (a pipe tells its unread bytes, a socket its unsent ones), and
-// no more. Into a file nothing is mirrored.
+// reader may show the texts there, so before the screen is painted the
+// reader is given up to 0.3 s to take what is unread (a pipe tells its
+// unread bytes, a socket its unsent ones), and no more. A file has no
+// reader to wait for.
 TEST(TerminalHost, PipeOrSocketOutputIsMirroredAndDrained) {
   const struct {
     const char* name;
@@ -304,7 +304,7 @@ TEST(TerminalHost, PipeOrSocketOutputIsMirroredAndDrained) {
                 terminal_host& host = host_terminal();
                 if (!host.open()) return "open() failed";
                 if (!host.can_draw()) return "no terminal to draw on";
-                if (host.mirrors_stdout() != c.mirrored) return "mirrored is wrong";
+                if (host.pipes_stdout() != c.mirrored) return "pipe told wrong";
                 if (!c.mirrored) return "";
                 // Nobody reads: the wait ends at its limit.
                 host.write_plain(std::string(1000, 'x'));

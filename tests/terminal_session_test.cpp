@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <string>
 #include <vector>
@@ -40,7 +41,8 @@ struct fake_host final : terminal_host {
   // What the host is like.
   bool input_open = true;
   bool drawable = true;
-  bool mirror = false;
+  bool mirror = false;  // standard output is a pipe
+  bool owns = false;    // standard output is the terminal
   bool foreground = true;
   view_area term{25, 80};
   // What happens.
@@ -66,8 +68,8 @@ struct fake_host final : terminal_host {
     throw ended_by{e};
   }
   bool can_draw() override { return drawable; }
-  bool owns_stdout() override { return false; }
-  bool mirrors_stdout() override { return mirror; }
+  bool owns_stdout() override { return owns; }
+  bool pipes_stdout() override { return mirror; }
   unsigned char start_attribute() override { return 0x1E; }
   bool in_foreground() override { return foreground; }
   bool may_read_input() override { return foreground; }
@@ -296,6 +298,64 @@ TEST_F(TerminalSession, PipeReadersCopyIsPaintedOver) {
   EXPECT_EQ(session.read_key(), 'c');
   EXPECT_EQ(host.take_log(), (calls{"open", "raw", "clear", "draw all", "wait", "plain Jahr",
                                     "drain", "draw all", "wait", "wait"}));
+}
+
+// Wherever standard output goes while there is a terminal, the texts go into
+// the model too, so the user at the terminal reads them; only a pipe's
+// reader, who may write them onto the terminal, is waited for. Without a
+// terminal, or when standard output is the terminal, the model gets them
+// only as the program writes them there.
+TEST_F(TerminalSession, TextsGoIntoTheModelWhereverStandardOutputGoes) {
+  const struct {
+    const char* name;
+    bool drawable, owns, pipe;
+    bool mirrored;
+  } cases[] = {
+      {"file beside a terminal", true, false, false, true},
+      {"pipe beside a terminal", true, false, true, true},
+      {"the terminal itself", true, true, false, false},
+      {"no terminal", false, false, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fake_host h;
+    h.drawable = c.drawable;
+    h.owns = c.owns;
+    h.mirror = c.pipe;
+    terminal_session s(h);
+    s.start(model, 50, true);
+    EXPECT_EQ(s.mirrors_stdout(), c.mirrored);
+    h.inputs = {{byte_in('a')}, {byte_in('b')}};
+    EXPECT_EQ(s.read_key(), 'a');
+    s.plain_out("Jahr");
+    EXPECT_EQ(s.read_key(), 'b');
+    const bool drained = std::find(h.log.begin(), h.log.end(), "drain") != h.log.end();
+    EXPECT_EQ(drained, c.pipe);
+  }
+}
+
+// Each line end of the texts reaches the host as one LF, however the
+// program's writes cut the text: CR LF, LF alone and a CR LF split between
+// two writes alike, never CR CR LF; a CR without an LF stays, also at the
+// very end.
+TEST_F(TerminalSession, LineEndsReachTheHostAsOneLf) {
+  const struct {
+    std::vector<std::string> writes;
+    std::string written;
+  } cases[] = {
+      {{"a\r\nb\nc"}, "a\nb\nc"}, {{"\r\n\n Jahr\r\n\n\n"}, "\n\n Jahr\n\n\n"},
+      {{"a\r", "\nb"}, "a\nb"},   {{"a\rb\r\r\n"}, "a\rb\r\n"},
+      {{"Ende\r"}, "Ende\r"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.writes));
+    fake_host h;
+    terminal_session s(h);
+    s.start(model, 50, true);
+    for (const std::string& w : c.writes) s.plain_out(w);
+    s.finish();
+    EXPECT_EQ(h.plain, c.written);
+  }
 }
 
 TEST_F(TerminalSession, EndOfInputAndTheEscapeDelay) {

@@ -340,6 +340,43 @@ TEST(WindowsScreensE2E, OutputThroughAPipeKeepsEveryScreen) {
   EXPECT_TRUE(comes_to_same_screen(lin, *win));
 }
 
+// Standard output into a file while the user sits at the console
+// (`tepa > liste.txt`): the dialogue is drawn on the console as on the Linux
+// terminal, screen by screen, and the file holds the texts with CR LF line
+// ends, never CR CR LF.
+TEST(WindowsScreensE2E, OutputIntoAFileKeepsEveryScreen) {
+  REQUIRE_WINDOWS_BUILD();
+  pty_options lin_opt;
+  lin_opt.shell_command = "exec ./tepa.exe > liste.txt";
+  pty_session lin(lin_opt);
+  ASSERT_TRUE(at_separator_prompt(lin));
+  const auto win = windows_at_first_digit([] {
+    auto s = windows_session();
+    s->opt.shell_command = wine_command("./tepa.exe") + " > liste.txt";
+    return s;
+  });
+  ASSERT_TRUE(win) << "the Windows program never took its first key";
+  lin.type("9");
+  ASSERT_TRUE(comes_to_same_screen(lin, *win));
+  for (const char* keys : {"0\r", "2024\r"}) {
+    SCOPED_TRACE(keys);
+    lin.type(keys);
+    win->type(keys);
+    ASSERT_TRUE(comes_to_same_screen(lin, *win));
+  }
+  EXPECT_TRUE(screen_has(*win, esc_prompt));
+  lin.type("\x1b");
+  win->type("\x1b");
+  ASSERT_TRUE(lin.wait_exit());
+  ASSERT_TRUE(win->wait_exit());
+  EXPECT_TRUE(comes_to_same_screen(lin, *win));
+  const std::string texts = slurp(win->dir / "liste.txt");
+  EXPECT_NE(texts.find("\r\n PROGRAMM BEENDEN MIT ESC-TASTE !\r\n"), std::string::npos) << texts;
+  EXPECT_EQ(texts.find("\r\r"), std::string::npos) << texts;
+  for (std::size_t at = texts.find('\n'); at != std::string::npos; at = texts.find('\n', at + 1))
+    EXPECT_TRUE(at > 0 && texts[at - 1] == '\r') << "a bare LF at byte " << at;
+}
+
 // Ctrl-C while the month files are written (32767 dashes, about 15 MB) is
 // acted on at the next wait: the list that is due is drawn first, every
 // file is whole, and the program ends as Windows ends it on Ctrl-C. So that

@@ -17,7 +17,8 @@ void terminal_session::start(const screen_image& shown, int escape_delay_ms, boo
   escape_delay_ms_ = escape_delay_ms;
   view_.colour = colour;
   if (!host_.open()) end_input();
-  mirror_ = host_.mirrors_stdout();
+  mirror_ = host_.can_draw() && !host_.owns_stdout();
+  pipe_ = host_.pipes_stdout();
   read_size();
   given_back_ = true;
   if (host_.in_foreground()) {
@@ -44,6 +45,7 @@ void terminal_session::finish() {
   if (!active()) return;
   present();
   finished_ = true;
+  flush_plain();
   if (!given_back_ && host_.in_foreground()) give_back();
   host_.close();
   // An ending that came while the terminal was being given back was only
@@ -89,7 +91,11 @@ int terminal_session::read_key() {
 }
 
 void terminal_session::plain_out(std::string_view bytes) {
-  plain_ += bytes;
+  for (const char c : bytes) {
+    if (plain_cr_ && c != '\n') plain_ += '\r';
+    plain_cr_ = c == '\r';
+    if (!plain_cr_) plain_ += c;
+  }
   // Before the terminal is taken, or after it is given back, nothing waits
   // for a key that would write it.
   if (!active()) flush_plain();
@@ -99,10 +105,15 @@ void terminal_session::plain_out(std::string_view bytes) {
 // texts in one write, and nobody waits for them before the program waits
 // for a key or ends.
 void terminal_session::flush_plain() {
+  // A CR held back for an LF is written as it is once nothing more can come.
+  if (plain_cr_ && !active()) {
+    plain_ += '\r';
+    plain_cr_ = false;
+  }
   if (plain_.empty()) return;
   host_.write_plain(plain_);
   plain_.clear();
-  if (mirror_) piped_ = true;
+  if (pipe_) piped_ = true;
 }
 
 // Acts on the events recorded since the last look. An ending one comes
@@ -130,8 +141,8 @@ void terminal_session::act_on_events() {
 // first, when asked, and the terminal given back, unless it is already or
 // the process is in the background, where it must not touch it.
 void terminal_session::end_by(int ending, bool draw_first) {
-  flush_plain();
   finished_ = true;
+  flush_plain();
   if (!given_back_ && host_.in_foreground()) {
     if (draw_first && !reclaim_) draw();
     give_back();

@@ -64,7 +64,7 @@ struct terminal_host {
   virtual bool owns_stdout() = 0;
   // Whether standard output is a pipe, a FIFO or a socket while there is a
   // terminal: its reader may show the texts there.
-  virtual bool mirrors_stdout() = 0;
+  virtual bool pipes_stdout() = 0;
   // The attribute the screen starts in.
   virtual unsigned char start_attribute() = 0;
   // Whether the process may use the terminal: not in the background.
@@ -88,7 +88,8 @@ struct terminal_host {
   // Colours reset, the cursor shown at the model's cursor in the view.
   virtual void restore(const screen_image& m, const render_options& view) = 0;
 
-  // Writes bytes to standard output; errors are ignored.
+  // Writes bytes to standard output, each LF as the host ends a line of
+  // text (LF on POSIX, CR LF on Windows); errors are ignored.
   virtual void write_plain(std::string_view bytes) = 0;
   // Waits (bounded) until the pipe's reader has taken what was written.
   virtual void let_pipe_drain() = 0;
@@ -121,12 +122,16 @@ class terminal_session {
   // as 0 and then its scan code; -1 at end of input.
   int read_key();
   // Plain output to standard output (already in its bytes), written at the
-  // next wait or way out.
+  // next wait or way out. Each line end, CR LF or LF alone, goes to the host
+  // as one LF, also a CR LF split between two calls; a CR followed by no LF
+  // stays. The host writes the LF its own way (write_plain).
   void plain_out(std::string_view bytes);
 
   // Whether standard output is the terminal drawn on (terminal_host).
   bool owns_stdout() { return host_.owns_stdout(); }
-  // Whether plain output also goes into the model, as found at start.
+  // Whether plain output also goes into the model, as found at start: there
+  // is a terminal to draw on and standard output is something else (a file,
+  // a pipe, a device), so the user at the terminal still sees the texts.
   bool mirrors_stdout() const { return mirror_; }
   // The attribute the screen starts in (terminal_host).
   unsigned char start_attribute() { return host_.start_attribute(); }
@@ -149,12 +154,14 @@ class terminal_session {
   bool finished_ = false;
   bool given_back_ = true;  // the terminal has been given back (or never taken)
   bool reclaim_ = false;    // take the terminal again once in the foreground
-  bool mirror_ = false;     // plain output goes to a pipe and into the model
+  bool mirror_ = false;     // plain output goes into the model as well
+  bool pipe_ = false;       // standard output is a pipe whose reader may draw
   bool piped_ = false;      // plain output went into the pipe since the last draw
   render_options view_;
   std::optional<screen_image> shown_;  // what the terminal shows; none: draw it all
   int bells_sounded_ = 0;              // the model's bell count at the last draw
   std::string plain_;                  // plain output not yet written
+  bool plain_cr_ = false;              // it ended in a CR, held back for an LF
   std::deque<unsigned char> keys_;     // decoded key bytes from console events
   key_decoder decoder_;                // for bytes of a stream
   bool input_ended_ = false;

@@ -102,9 +102,7 @@ std::string cp437_stream_text(std::string_view text) {
   out.reserve(text.size() + text.size() / 8);
   for (char c : text) {
     auto b = static_cast<unsigned char>(c);
-    if (b == '\n')
-      out += "\r\n";
-    else if (b >= 0x80)
+    if (b >= 0x80)
       out += cp437_glyph(b);
     else
       out += c;

@@ -19,7 +19,7 @@ char16_t cp437_glyph_code(unsigned char b);
 int cp437_from_unicode(char32_t u);
 
 // A CP437 text as it goes to a redirected standard output: bytes from 0x80 on
-// as UTF-8, LF as CR LF, every other byte unchanged.
+// as UTF-8, every other byte unchanged (the line ends are the session's).
 std::string cp437_stream_text(std::string_view text);
 
 // A host file name (UTF-8) as the DOS side spells it: in code page 437 when

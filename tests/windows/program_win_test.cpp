@@ -99,13 +99,20 @@ void expect_same_as_linux(const reference_run& ref, const std::string& how) {
       how + " N=" + std::to_string(ref.dashes) + " " + std::to_string(ref.year);
   ASSERT_TRUE(r.exited) << what;
   EXPECT_EQ(r.exit_code, 0u) << what;
-  // The Linux build writes UTF-8; this one the code page of text that goes
-  // to a file or a pipe, the OEM code page here, where no console is (850
-  // as the test script sets it, as on a German Windows).
+  // The Linux build writes UTF-8 with LF line ends; this one CR LF, in the
+  // code page of text that goes to a file or a pipe, the OEM code page here,
+  // where no console is (850 as the test script sets it, as on a German
+  // Windows).
   const std::string out = how == "pipe" ? r.out : slurp(here.path / "stdout");
   const unsigned code_page = redirected_code_page();
-  EXPECT_EQ(out, text_in_code_page(slurp(ref.folder / "stdout"), code_page))
+  std::string linux_lines;
+  for (const char ch : slurp(ref.folder / "stdout")) {
+    if (ch == '\n') linux_lines += '\r';
+    linux_lines += ch;
+  }
+  EXPECT_EQ(out, text_in_code_page(linux_lines, code_page))
       << what << " in code page " << code_page;
+  EXPECT_EQ(out.find("\r\r\n"), std::string::npos) << what;
   if (code_page == 850 || code_page == 437) {
     EXPECT_NE(out.find(" TIMES NEW ROMAN als Schriftart // f\x81r Schriftgr\x94\xE1"
                        "e 14"),

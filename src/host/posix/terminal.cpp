@@ -69,9 +69,9 @@ class posix_terminal final : public terminal_host {
       ::close(tty);
     }
     struct stat out {};
-    mirror_ = tty_ >= 0 && fstat(STDOUT_FILENO, &out) == 0 &&
-              (S_ISFIFO(out.st_mode) || S_ISSOCK(out.st_mode));
-    out_socket_ = mirror_ && S_ISSOCK(out.st_mode);
+    pipe_ = tty_ >= 0 && fstat(STDOUT_FILENO, &out) == 0 &&
+            (S_ISFIFO(out.st_mode) || S_ISSOCK(out.st_mode));
+    out_socket_ = pipe_ && S_ISSOCK(out.st_mode);
     signals_install();
     return input;
   }
@@ -101,7 +101,7 @@ class posix_terminal final : public terminal_host {
     return sid != -1 && sid == getsid(0);
   }
 
-  bool mirrors_stdout() override { return mirror_; }
+  bool pipes_stdout() override { return pipe_; }
 
   // A terminal's own colours cannot be read back.
   unsigned char start_attribute() override { return 7; }
@@ -234,7 +234,7 @@ class posix_terminal final : public terminal_host {
   bool stdin_tty_ = false;   // standard input is a terminal
   bool raw_ = false;         // standard input is in raw mode now
   termios found_{};          // its modes as found
-  bool mirror_ = false;      // standard output is a pipe and there is a terminal
+  bool pipe_ = false;        // standard output is a pipe and there is a terminal
   bool out_socket_ = false;  // that pipe is a socket
   render_pen pen_;           // the terminal's cursor and colour after the last draw
 };

@@ -67,8 +67,8 @@ class windows_console final : public terminal_host {
     // no pipe reader that shows the texts beside the screen.
     if (console_screen_open(screen_)) {
       const HANDLE std_out = GetStdHandle(STD_OUTPUT_HANDLE);
-      mirror_ = std_out != nullptr && std_out != INVALID_HANDLE_VALUE &&
-                GetFileType(std_out) == FILE_TYPE_PIPE;
+      pipe_ = std_out != nullptr && std_out != INVALID_HANDLE_VALUE &&
+              GetFileType(std_out) == FILE_TYPE_PIPE;
       std::wstring title(1024, L'\0');
       const DWORD n = GetConsoleTitleW(title.data(), static_cast<DWORD>(title.size()));
       title.resize(std::min<std::size_t>(n, title.size()));
@@ -95,7 +95,7 @@ class windows_console final : public terminal_host {
     return can_draw() && is_console_out(GetStdHandle(STD_OUTPUT_HANDLE));
   }
 
-  bool mirrors_stdout() override { return mirror_; }
+  bool pipes_stdout() override { return pipe_; }
 
   unsigned char start_attribute() override { return screen_.start_attr; }
 
@@ -132,11 +132,17 @@ class windows_console final : public terminal_host {
     console_screen_restore(screen_, m, view);
   }
 
-  // The texts come in UTF-8 and go out in the code page that cmd's own
-  // commands write into a file or a pipe, so that `type` and `more` show
-  // them right in this console.
+  // The texts come in UTF-8 with LF line ends and go out with CR LF in the
+  // code page that cmd's own commands write into a file or a pipe, so that
+  // `type` and `more` show them right in this console.
   void write_plain(std::string_view bytes) override {
-    write_all(GetStdHandle(STD_OUTPUT_HANDLE), text_in_code_page(bytes, redirected_code_page()));
+    std::string lines;
+    lines.reserve(bytes.size() + bytes.size() / 32);
+    for (const char ch : bytes) {
+      if (ch == '\n') lines += '\r';
+      lines += ch;
+    }
+    write_all(GetStdHandle(STD_OUTPUT_HANDLE), text_in_code_page(lines, redirected_code_page()));
   }
 
   // A pipe tells its unread bytes where the system lets its writing end
@@ -174,7 +180,7 @@ class windows_console final : public terminal_host {
   DWORD in_mode_found_ = 0;  // the keyboard's input mode at start, given back
   bool in_mode_set_ = false;
   console_screen screen_;     // the screen buffer drawn on
-  bool mirror_ = false;       // standard output is a pipe beside the console
+  bool pipe_ = false;         // standard output is a pipe beside the console
   std::wstring title_found_;  // the window's title at start, given back
   bool title_set_ = false;
   bool resized_ = false;  // a buffer-size event came since the last look
