@@ -33,7 +33,7 @@ jobs=${OHNE_JOBS:-4}
 # suite gets the locale back, as its file names need its character set.
 caller_locale=${LC_ALL-unset}
 export LC_ALL=C
-work=$(mktemp -d /tmp/ohne-release.XXXXXX)
+work=$(mktemp -d -t ohne-release.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 fail() {
   echo "release check: $*" >&2

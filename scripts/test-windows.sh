@@ -33,7 +33,7 @@ without_aslr() { "${no_aslr[@]}" "$@"; }
 # hang. It boots once the programs are built: booted on a machine busy
 # building, its consoles on a terminal later took keys seconds late or lost
 # them.
-work=$(mktemp -d /tmp/ohne-wine.XXXXXX)
+work=$(mktemp -d -t ohne-wine.XXXXXX)
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES=winedbg.exe=d
 unset DISPLAY WAYLAND_DISPLAY
 stop() {

@@ -160,15 +160,24 @@ TEST(ConventionsE2E, TheScreenShowsTheFolderUpperCasedAsDosDid) {
   ASSERT_TRUE(fs::create_directory(folder));
   fs::copy_file(OHNE_PROGRAM, folder / "tepa.exe");
 
+  // The screen as DOS showed it for that folder, "Ü" its code page's 0x9A:
+  // the list's lines wrap and scroll it where the folder's path is long.
+  const expected_screens e = screens_for(s, "90\r2024\r", dos_form(s.root) + "\\J\x9aRGEN");
   ASSERT_TRUE(at_separator_prompt(s));
   ASSERT_TRUE(at_year_prompt(s, "90"));
-  ASSERT_TRUE(at_esc_prompt(s, "2024"));
+  ASSERT_TRUE(at_esc_prompt(s, "2024", e.waits.back().cur_y));
+  EXPECT_TRUE(shows_model(s, e.waits.back()));
+  // Each path that stands whole on the screen names the folder so, read
+  // across the rows a long one wraps into: all twelve unless the list has
+  // scrolled, December's always.
+  std::string shown, modelled;
+  for (int row = 1; row <= s.opt.rows; ++row) shown += s.text(row);
+  for (int row = 1; row <= screen_rows; ++row) modelled += model_row(e.waits.back(), row);
   const std::string shown_dir = dos_form(s.root) + "\\J\xc3\x9cRGEN\\";
   for (int m = 1; m <= 12; m++) {
-    EXPECT_EQ(line(s, 1 + m).substr(0, 1), " ");
-    EXPECT_TRUE(screen_has(s, shown_dir + month_file_name(m, "24")))
-        << shown_dir << month_file_name(m, "24") << "\n"
-        << s.dump();
+    const std::string path = " " + shown_dir + month_file_name(m, "24");
+    if (m < 12 && modelled.find(path) == std::string::npos) continue;
+    EXPECT_NE(shown.find(path), std::string::npos) << path << "\n" << s.dump();
   }
   s.type("\x1b");
   ASSERT_TRUE(s.wait_exit());

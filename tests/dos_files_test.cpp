@@ -5,14 +5,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -134,13 +131,8 @@ TEST_F(DosFiles, AnythingButARegularFileIsRefusedAndLeftAsItIs) {
   make_full_device(tmp.path / "full");
   fs::create_symlink(tmp.path / "full", cal / "04_24.txt");
   fs::create_symlink("../archive/fehlt.txt", cal / "05_24.txt");
-  const int sock = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_un addr{};
-  addr.sun_family = AF_UNIX;
-  const std::string sock_path = (cal / "06_24.txt").string();
-  ASSERT_LT(sock_path.size(), sizeof addr.sun_path);
-  std::strcpy(addr.sun_path, sock_path.c_str());
-  ASSERT_EQ(bind(sock, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0);
+  const int sock = bound_socket(cal / "06_24.txt");
+  ASSERT_GE(sock, 0);
 
   const std::vector<std::string> refused = {
       dos + "\\01_24.TXT",         // a directory

@@ -2,15 +2,12 @@
 // system (pdfinfo, pdffonts, pdftotext, qpdf), each run from an argument
 // vector.
 #include <gtest/gtest.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -304,13 +301,8 @@ TEST_F(PdfE2E, WhatIsNoFileIsRefusedWithItsNameAndTheOthersAreStillDone) {
   write_file(dir / "01_24.txt", text);
   fs::create_directories(dir / "folder.txt");
   ASSERT_EQ(mkfifo((dir / "fifo.txt").c_str(), 0666), 0);
-  const int s = socket(AF_UNIX, SOCK_STREAM, 0);
-  sockaddr_un addr{};
-  addr.sun_family = AF_UNIX;
-  const std::string sock = (dir / "sock.txt").string();
-  ASSERT_LT(sock.size(), sizeof addr.sun_path);
-  sock.copy(addr.sun_path, sock.size());
-  ASSERT_EQ(bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  const int s = bound_socket(dir / "sock.txt");
+  ASSERT_GE(s, 0);
   // A device node of this folder's own (the numbers of the null device);
   // only root may make one.
   const bool root = geteuid() == 0;

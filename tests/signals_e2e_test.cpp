@@ -582,8 +582,11 @@ TEST(SignalsE2E, WithoutAControllingTerminalTheDialogueStillRuns) {
   ASSERT_TRUE(with_screen(s.wait_key_wait(), s, "the program does not wait for a key"));
   EXPECT_TRUE(raw_mode(s.modes_now())) << describe(s.modes_now());
   s.type("90\r2024\r");
-  ASSERT_TRUE(
-      with_screen(s.wait_for([&] { return screen_has(s, "Text-Monats-Files:"); }), s, "no list"));
+  // The list's heading, which long paths wrapping on the terminal may
+  // have scrolled out of sight by now.
+  ASSERT_TRUE(with_screen(
+      s.wait_for([&] { return s.output().find("Text-Monats-Files:") != std::string::npos; }), s,
+      "no list"));
   ASSERT_TRUE(s.wait_key_wait());
   EXPECT_TRUE(twelve_whole_files(s));
   s.type("\x1b");

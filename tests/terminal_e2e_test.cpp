@@ -16,6 +16,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "support/dialogue.h"
 #include "support/files.h"
@@ -31,6 +32,11 @@ const std::string whole_run = "90\r2024\r\x1b";
 // Where in whole_run the program waits with something new to show: the
 // introduction, its echo, the year prompt, its echo, the list.
 constexpr std::size_t at_intro = 0, after_separator = 2, at_year = 3, after_year = 7, at_list = 8;
+
+// The top row of the view at the model's cursor on a terminal of `rows`: as
+// near the top as holds the cursor. Where the session's folder is long
+// (a long TMPDIR), the list's lines wrap and its ESC prompt moves down.
+int view_top(const console_model& m, int rows) { return std::max(0, m.cur_y - rows); }
 
 std::set<std::string> twelve_files() {
   std::set<std::string> names;
@@ -341,15 +347,16 @@ TEST(TerminalE2E, ClosedStandardInputEndsLikeAnEmptyOne) {
   EXPECT_TRUE(files_beside(s).empty());
 }
 
-// 80 x 24 with a folder whose DOS path has 70 characters: every path line
-// wraps, the list scrolls the screen, and the view follows the cursor down
-// to the ESC prompt on row 25; nothing scrolls the terminal.
+// 80 x 24 with a folder whose DOS path has 70 characters (more under a long
+// TMPDIR): every path line wraps, the list scrolls the screen, and the view
+// follows the cursor down to the ESC prompt on row 25; nothing scrolls the
+// terminal.
 TEST(TerminalE2E, ShortTerminalShowsTheEscPromptOfLongPaths) {
   pty_options opt;
   opt.rows = 24;
   opt.dos_path_length = 70;
   pty_session s(opt);
-  ASSERT_EQ(dos_form(s.dir).size(), 70u);
+  ASSERT_GE(dos_form(s.dir).size(), 70u);
   const expected_screens e = screens_for(s, whole_run);
   ASSERT_TRUE(at_separator_prompt(s));
   ASSERT_TRUE(shows_model(s, e.at(at_intro)));
@@ -416,8 +423,9 @@ TEST(TerminalE2E, SmallTerminalViewFollowsTheCursor) {
   s.type("\r");
   ASSERT_TRUE(shows_model(s, e.at(at_year), 0, 0));
   s.type("2024\r");
-  // The ESC prompt on row 23, column 34: three rows down, no column on.
-  ASSERT_TRUE(shows_model(s, e.at(at_list), 3, 0));
+  // The ESC prompt on row 23, column 34 (further down where the paths wrap):
+  // three rows down, no column on.
+  ASSERT_TRUE(shows_model(s, e.at(at_list), view_top(e.at(at_list), 20), 0));
   s.type("\x1b");
   ASSERT_TRUE(s.wait_exit());
   // The closing screen's cursor on row 15, column 1: the top-left.
@@ -430,10 +438,7 @@ TEST(TerminalE2E, SmallTerminalViewFollowsTheCursor) {
 // heading and paths are shown from column 1, whole, wherever the cursor
 // allows it.
 TEST(TerminalE2E, NarrowTerminalShowsTheListWhole) {
-  const struct {
-    int rows, cols;
-    int list_top;  // the view at the ESC prompt (row 23, column 34)
-  } sizes[] = {{25, 60, 0}, {10, 40, 13}};
+  const struct { int rows, cols; } sizes[] = {{25, 60}, {10, 40}};
   for (const auto& z : sizes) {
     SCOPED_TRACE(std::to_string(z.cols) + " x " + std::to_string(z.rows));
     pty_options opt;
@@ -445,11 +450,30 @@ TEST(TerminalE2E, NarrowTerminalShowsTheListWhole) {
     s.type("90");
     ASSERT_TRUE(shows_model(s, e.at(after_separator), std::max(0, 21 - z.rows), 70 - z.cols));
     s.type("\r2024\r");
-    ASSERT_TRUE(shows_model(s, e.at(at_list), z.list_top, 0));
-    if (z.list_top == 0) {
-      EXPECT_TRUE(screen_has(s, " Es sind folgende Text-Monats-Files:")) << s.dump();
+    // The view at the ESC prompt (row 23, column 34, further down where the
+    // paths wrap): at 25 rows the top, at 10 rows 13 rows down.
+    const int list_top = view_top(e.at(at_list), z.rows);
+    ASSERT_TRUE(shows_model(s, e.at(at_list), list_top, 0));
+    // The heading and each path, where the screen still has them on a row
+    // of their own that the view can hold whole: under a long TMPDIR the
+    // paths are wider than the terminal, and their lines scroll the heading
+    // off the screen.
+    std::vector<std::string> model_rows;
+    for (int row = 1; row <= screen_rows; ++row)
+      model_rows.push_back(model_row(e.at(at_list), row));
+    auto on_a_row = [&](const std::string& text) {
+      return text.size() <= static_cast<std::size_t>(z.cols) &&
+             std::any_of(model_rows.begin(), model_rows.end(),
+                         [&](const std::string& r) { return r.starts_with(text); });
+    };
+    if (list_top == 0) {
+      const std::string heading = " Es sind folgende Text-Monats-Files:";
+      if (on_a_row(heading)) {
+        EXPECT_TRUE(screen_has(s, heading)) << s.dump();
+      }
       for (int m = 1; m <= 12; ++m) {
         const std::string path = " " + dos_form(s.dir) + "\\" + month_file_name(m, "24");
+        if (!on_a_row(path)) continue;
         bool whole = false;
         for (int row = 1; row <= z.rows; ++row) whole = whole || line(s, row).starts_with(path);
         EXPECT_TRUE(whole) << path << "\n" << s.dump();

@@ -23,7 +23,8 @@ namespace {
 // to /dev/null; a directory of their name in the folder cannot be opened.
 class beside_program_view : public dos_view {
  public:
-  explicit beside_program_view(const std::filesystem::path& d) : dir_(d), dos_dir_(dos_form(d)) {}
+  beside_program_view(const std::filesystem::path& d, const std::string& dos_dir)
+      : dir_(d), dos_dir_(dos_dir.empty() ? dos_form(d) : dos_dir) {}
   char current_drive() const override { return 'C'; }
   std::string current_dir(char) const override { return dos_dir_.substr(3); }
   bool find_first(const std::string& path) const override {
@@ -128,6 +129,8 @@ std::string line(const pty_session& s, int row) {
 }
 
 ::testing::AssertionResult at_esc_prompt(pty_session& s, const std::string& year, int row) {
+  // The separator length changes nothing on the screen after its prompt.
+  if (row == 0) row = screens_for(s, "90\r" + year + "\r").waits.back().cur_y;
   s.type(year + "\r");
   const bool ok = s.wait_for([&] {
     return line(s, row) == esc_prompt && s.cursor() == screen_pos{row, 34};
@@ -161,7 +164,8 @@ bool screen_has(const pty_session& s, const std::string& text) {
   return false;
 }
 
-expected_screens screens_for(const pty_session& s, const std::string& typed) {
+expected_screens screens_for(const pty_session& s, const std::string& typed,
+                             const std::string& dos_dir) {
   expected_screens e;
   const console_hooks hooks = con_hooks;
   reset_globals();
@@ -171,7 +175,7 @@ expected_screens screens_for(const pty_session& s, const std::string& typed) {
   scripted = typed;
   scripted_at = 0;
   recorded = &e.waits;
-  beside_program_view view(s.dir);
+  beside_program_view view(s.dir, dos_dir);
   program_main(view);
   e.last = con;
   recorded = nullptr;
@@ -179,6 +183,12 @@ expected_screens screens_for(const pty_session& s, const std::string& typed) {
   console_reset();
   reset_globals();
   return e;
+}
+
+std::string model_row(const console_model& m, int row) {
+  std::string t;
+  for (int col = 0; col < screen_cols; ++col) t += cp437_glyph(m.cells[row - 1][col].ch);
+  return t;
 }
 
 ::testing::AssertionResult shows_model(pty_session& s, const console_model& m, int top, int left) {

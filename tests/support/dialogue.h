@@ -36,8 +36,10 @@ bool at_key_wait(pty_session& s);
 // Types the separator length and RETURN; waits at the year prompt (row 4,
 // column 41).
 ::testing::AssertionResult at_year_prompt(pty_session& s, const std::string& length);
-// Types the year and RETURN; waits until the ESC prompt stands on `row`.
-::testing::AssertionResult at_esc_prompt(pty_session& s, const std::string& year, int row = 23);
+// Types the year and RETURN; waits until the ESC prompt stands on `row`:
+// by default (0) on the row the screen model puts it for the session's
+// folder, row 23 unless the list's paths are long enough to wrap.
+::testing::AssertionResult at_esc_prompt(pty_session& s, const std::string& year, int row = 0);
 
 // The names in the program's directory other than the program itself.
 std::set<std::string> files_beside(const pty_session& s);
@@ -50,13 +52,20 @@ bool screen_has(const pty_session& s, const std::string& text);
 // files found beside the session's program (made nowhere; a directory of a
 // month file's name in the session's folder fails to open, as it does
 // there). `at(k)` is the model when the program waits for key k (0-based),
-// `last` the model at the end.
+// `last` the model at the end. `dos_dir`, when given, is the folder as the
+// program shows it (code page 437), where that is not the ASCII upper case
+// of the session's folder.
 struct expected_screens {
   std::vector<console_model> waits;
   console_model last;
   const console_model& at(std::size_t k) const { return waits.at(k); }
 };
-expected_screens screens_for(const pty_session& s, const std::string& typed);
+expected_screens screens_for(const pty_session& s, const std::string& typed,
+                             const std::string& dos_dir = "");
+
+// The glyphs of a model's row (counted from 1) in UTF-8, as a terminal that
+// shows the model reads back.
+std::string model_row(const console_model& m, int row);
 
 // Waits until the terminal shows the model through the view whose top-left
 // cell is the model's row top + 1, column left + 1: each cell's glyph and

@@ -25,6 +25,11 @@ struct temp_dir {
 // program could then damage them.
 bool make_full_device(const std::filesystem::path& where);
 
+// A Unix socket of the test's own bound at `where`, however long the path
+// (a socket's address holds about 100 bytes, a folder under a long TMPDIR
+// may need more); its descriptor, or -1 when it could not be made. POSIX.
+int bound_socket(const std::filesystem::path& where);
+
 // The bytes of a file, empty when it cannot be read.
 std::string slurp(const std::filesystem::path& file);
 

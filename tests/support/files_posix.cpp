@@ -1,7 +1,10 @@
 // The test file helpers on POSIX: temporary directories under $TMPDIR (or
 // /tmp when it is unset or empty), PATH in the process environment.
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -38,4 +41,23 @@ bool make_full_device(const fs::path& where) {
     return true;
   mkfifo(where.c_str(), 0666);
   return false;
+}
+
+int bound_socket(const fs::path& where) {
+  // The folder is named through a descriptor of it, /proc/self/fd/N, so
+  // that the address holds only that and the socket's own name.
+  const int folder = open(where.parent_path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) return -1;
+  const std::string address =
+      "/proc/self/fd/" + std::to_string(folder) + "/" + where.filename().string();
+  const int sock = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  const bool fits = address.size() < sizeof addr.sun_path;
+  if (fits) address.copy(addr.sun_path, address.size());
+  const bool bound =
+      sock >= 0 && fits && bind(sock, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0;
+  close(folder);
+  if (!bound && sock >= 0) close(sock);
+  return bound ? sock : -1;
 }
