@@ -613,4 +613,45 @@ TEST(Renderer, RestoreLeavesTheCursorAtTheModel) {
   EXPECT_EQ(small.row, 23);
 }
 
+// A changed cell after a short unchanged gap whose cells have the changed
+// cell's colour but not the colour the terminal draws in: written again, the
+// gap would show in the wrong colour, so the cursor jumps over it.
+TEST(RendererGaps, AGapInTheNextCellsColourButNotThePensIsJumpedOver) {
+  const render_options o = term(25, 80);
+  screen_image before;
+  put(before, 5, 1, "x", 14);
+  put(before, 5, 2, "gg", 0x1C);
+  put(before, 5, 4, "y", 0x1C);
+  fake_terminal t(25, 80);
+  render_pen pen;
+  t.feed(render_frame(nullptr, before, o, 0, pen));
+  screen_image after = before;
+  put(after, 5, 1, "X", 14);
+  put(after, 5, 4, "Y", 0x1C);
+  t.feed(render_frame(&before, after, o, 0, pen));
+  expect_as_full_draw(t, after, o, pen);
+  EXPECT_EQ(t.writes[t.at(4, 1)], 1) << "the gap drawn once, by the full draw";
+}
+
+// Every bell the program rang since the last frame sounds once, a single
+// one too, with or without cells to draw.
+TEST(RendererBells, EachPendingBellSoundsOnce) {
+  const render_options o = term(25, 80);
+  for (int bells : {0, 1, 2, 5}) {
+    SCOPED_TRACE(bells);
+    screen_image m = busy_model();
+    render_pen pen = drawn(m, o);
+    EXPECT_EQ(render_frame(&m, m, o, bells, pen),
+              std::string(static_cast<std::size_t>(bells), '\a'));
+    screen_image next = m;
+    put(next, 3, 3, "neu", 0x0E);
+    fake_terminal t(25, 80);
+    t.feed(render_frame(nullptr, m, o, 0, pen));
+    t.reset_counts();
+    t.feed(render_frame(&m, next, o, bells, pen));
+    EXPECT_EQ(t.bells, bells);
+    expect_as_full_draw(t, next, o, pen);
+  }
+}
+
 }  // namespace

@@ -139,6 +139,9 @@ std::string cp437_from_utf8_name(std::string_view name) {
       if ((next & 0xC0) != 0x80) return std::string(name);
       u = (u << 6) | (next & 0x3F);
     }
+    // A character in more bytes than it needs is no valid UTF-8.
+    const char32_t least = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+    if (u < least) return std::string(name);
     const int b = cp437_from_unicode(u);
     if (b < 0x80) return std::string(name);
     out += static_cast<char>(b);

@@ -1,0 +1,51 @@
+// A host folder's or file's name as the program shows it in a path: in code
+// page 437 when every character of it has a CP437 byte, else its bytes as
+// they are.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "text/cp437.h"
+
+namespace {
+
+TEST(Utf8Names, SpeltInCodePage437WhenEveryCharacterHasItsByte) {
+  const struct {
+    const char* name;
+    std::string host;
+    std::string dos;
+  } cases[] = {
+      {"ASCII", "Kalender", "Kalender"},
+      {"two-byte letters", "j\xc3\xbcrgen \xc3\x9f", "j\x81rgen \xe1"},
+      {"box drawing, three bytes",
+       "a\xe2\x94\x80"
+       "b",
+       "a\xc4"
+       "b"},
+      {"double box line", "\xe2\x95\x90", "\xcd"},
+      {"almost equal sign", "\xe2\x89\x88", "\xf7"},
+      {"peseta sign", "\xe2\x82\xa7", "\x9e"},
+      {"letters and box drawing", "\xc3\xa4\xe2\x94\x82\xc3\xb6", "\x84\xb3\x94"},
+      {"euro sign: not in the code page", "\xe2\x82\xac", "\xe2\x82\xac"},
+      {"bullet: a control byte's glyph", "a\xe2\x80\xa2", "a\xe2\x80\xa2"},
+      {"four bytes", "\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},
+      {"cut off at the end", "a\xc3", "a\xc3"},
+      {"three bytes cut off", "a\xe2\x94", "a\xe2\x94"},
+      {"continuation missing",
+       "\xc3"
+       "a",
+       "\xc3"
+       "a"},
+      {"lone continuation byte", "\x80", "\x80"},
+      {"Latin-1 byte", "j\xfcrgen", "j\xfcrgen"},
+      {"u umlaut overlong in two bytes", "\xc1\xbc", "\xc1\xbc"},
+      {"u umlaut overlong in three bytes", "\xe0\x83\xbc", "\xe0\x83\xbc"},
+      {"box line overlong in four bytes", "\xf0\x82\x94\x80", "\xf0\x82\x94\x80"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(cp437_from_utf8_name(c.host), c.dos);
+  }
+}
+
+}  // namespace
