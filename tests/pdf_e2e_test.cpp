@@ -293,7 +293,7 @@ TEST_F(PdfE2E, InTheFolderAMonthNameThatIsNoFileIsRefusedToo) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "01_24.pdf: 2 Seiten\n");
   EXPECT_EQ(r.err,
-            "02_24.txt: ist keine gewöhnliche Datei (ein Gerät, eine FIFO oder ein Socket)\n"
+            "02_24.txt: ist eine Pipe (FIFO) oder ein Socket, keine Datei\n"
             "03_24.txt: ist ein Ordner, keine Datei\n");
   EXPECT_FALSE(fs::exists(dir / "02_24.pdf"));
   EXPECT_FALSE(fs::exists(dir / "03_24.pdf"));
@@ -332,12 +332,11 @@ TEST_F(PdfE2E, WhatIsNoFileIsRefusedWithItsNameAndTheOthersAreStillDone) {
   std::string expected =
       "missing.txt: Datei nicht gefunden\n"
       "folder.txt: ist ein Ordner, keine Datei\n"
-      "fifo.txt: ist keine gewöhnliche Datei (ein Gerät, eine FIFO oder ein Socket)\n"
-      "sock.txt: ist keine gewöhnliche Datei (ein Gerät, eine FIFO oder ein Socket)\n"
+      "fifo.txt: ist eine Pipe (FIFO) oder ein Socket, keine Datei\n"
+      "sock.txt: ist eine Pipe (FIFO) oder ein Socket, keine Datei\n"
       "large.txt: ist größer als 64 MB, keine Monatsdatei\n"
       "already.pdf: ist schon ein PDF\n";
-  if (root)
-    expected += "device.txt: ist keine gewöhnliche Datei (ein Gerät, eine FIFO oder ein Socket)\n";
+  if (root) expected += "device.txt: ist ein Gerät, keine Datei\n";
   EXPECT_EQ(r.err, expected);
   // Nothing was written for them, and nothing is left beside them.
   std::vector<std::string> left = {"01_24.pdf",  "01_24.txt",   "fifo.txt", "large.txt",
@@ -348,21 +347,29 @@ TEST_F(PdfE2E, WhatIsNoFileIsRefusedWithItsNameAndTheOthersAreStillDone) {
   EXPECT_EQ(slurp(dir / "already.pdf"), "%PDF-1.4\n");
 }
 
+// A file the user may not read, or that lies in a folder the user may not
+// pass, is refused with that cause.
 TEST_F(PdfE2E, AFileTheUserMayNotReadIsRefused) {
   write_file(dir / "secret.txt", "x\r\n");
   fs::permissions(dir / "secret.txt", fs::perms::none);
+  fs::create_directory(dir / "locked");
+  write_file(dir / "locked" / "01_24.txt", "x\r\n");
+  fs::permissions(dir / "locked", fs::perms::owner_read | fs::perms::owner_write);
   fs::permissions(dir, fs::perms::all);
   fs::permissions(tmp.path, fs::perms::all);
   // Root reads every file: the run is then another user's.
   std::vector<std::string> argv;
   if (geteuid() == 0) argv = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
-  argv.insert(argv.end(), {OHNE_PDF_PROGRAM, "secret.txt"});
+  argv.insert(argv.end(), {OHNE_PDF_PROGRAM, "secret.txt", "locked/01_24.txt"});
   command_options options;
   options.cwd = dir;
   const command_result r = run_command(argv, options);
+  fs::permissions(dir / "locked", fs::perms::owner_all);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "secret.txt: läßt sich nicht lesen\n");
+  EXPECT_EQ(r.err,
+            "secret.txt: läßt sich nicht lesen: keine Leserechte\n"
+            "locked/01_24.txt: läßt sich nicht lesen: keine Leserechte\n");
   EXPECT_FALSE(fs::exists(dir / "secret.pdf"));
 }
 

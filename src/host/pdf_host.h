@@ -12,10 +12,24 @@
 // beyond any of them.
 constexpr std::size_t largest_file = 64u << 20;
 
-// How reading a file went: read whole, nothing there, a folder, something
-// other than a regular file (a device, FIFO or socket), larger than
-// largest_file, or a failure of the host (no permission, an I/O error).
-enum class read_result { ok, missing, folder, not_a_file, too_large, unreadable };
+// How reading a file went: read whole, nothing there, a folder, a device
+// (a terminal, a disk, Windows's CON, NUL, COM1 ...), some other thing that
+// is no regular file (a FIFO, a socket), larger than largest_file; or it
+// could not be read: no right to read it (or to pass a folder on its way),
+// another program holds it open without sharing it, the medium failed to
+// give its bytes, or some other failure of the host.
+enum class read_result {
+  ok,
+  missing,
+  folder,
+  device,
+  not_a_file,
+  too_large,
+  no_permission,
+  in_use,
+  read_error,
+  unreadable
+};
 
 // Reads the regular file at `path` (a link to one counts as one) into
 // `contents` and returns read_result::ok. Anything other than a regular

@@ -16,22 +16,11 @@
 #include <string_view>
 #include <vector>
 
+#include "host/file_causes.h"
+
 // What can stand at a path: nothing, a regular file, a symbolic link,
 // anything else (a folder, FIFO, device, socket), or what could not be told.
 enum class file_kind { missing, regular, link, other, unknown };
-
-// Why a file could not be replaced, as the user is to be told: no room
-// left (a full disk, a quota, a file size limit), no right to write in the
-// folder or on a read-only medium, a folder or some other non-file standing
-// at the path, an old file the user may not write, or anything else.
-enum class replace_failure {
-  none,
-  no_space,
-  no_permission,
-  folder_in_the_way,
-  write_protected,
-  other
-};
 
 // What stands at a path, without following a link.
 struct file_facts {

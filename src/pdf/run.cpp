@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "host/file_causes.h"
 #include "host/pdf_host.h"
 #include "host/replace.h"
 #include "host/text_out.h"
@@ -40,17 +41,28 @@ std::string title_of(const std::vector<std::string>& lines, const std::string& p
   return name_lines.empty() ? std::string() : name_lines.front();
 }
 
+// What a user can do about a file another program holds open.
+constexpr std::string_view in_use_advice = ": dort schließen und noch einmal starten";
+
 // The German reason a file could not be read, for its message.
-const char* reason(read_result r) {
+std::string reason(read_result r) {
   switch (r) {
     case read_result::missing:
       return "Datei nicht gefunden";
     case read_result::folder:
       return "ist ein Ordner, keine Datei";
+    case read_result::device:
+      return "ist ein Gerät, keine Datei";
     case read_result::not_a_file:
-      return "ist keine gewöhnliche Datei (ein Gerät, eine FIFO oder ein Socket)";
+      return "ist eine Pipe (FIFO) oder ein Socket, keine Datei";
     case read_result::too_large:
       return "ist größer als 64 MB, keine Monatsdatei";
+    case read_result::no_permission:
+      return "läßt sich nicht lesen: keine Leserechte";
+    case read_result::in_use:
+      return std::string(cause_words(replace_failure::in_use)) + std::string(in_use_advice);
+    case read_result::read_error:
+      return "läßt sich nicht lesen: Lesefehler auf dem Datenträger";
     default:
       return "läßt sich nicht lesen";
   }
@@ -90,26 +102,14 @@ bool read_text(const std::string& path, std::vector<std::string>& lines) {
 // file stood there, that it is as it was.
 std::string save_failure(const std::string& target, const replace_outcome& outcome) {
   std::string text = target + ": läßt sich nicht speichern";
-  switch (outcome.failure) {
-    case replace_failure::no_space:
-      text += ": kein Platz mehr auf dem Datenträger";
-      break;
-    case replace_failure::no_permission:
-      text += ": keine Schreibrechte im Ordner";
-      break;
-    case replace_failure::folder_in_the_way: {
-      std::string unused;
-      text += read_file(target, unused) == read_result::folder
-                  ? ": ein Ordner dieses Namens ist im Weg"
-                  : ": an ihrer Stelle steht ein Gerät, eine FIFO oder ein Socket";
-      break;
-    }
-    case replace_failure::write_protected:
-      text += ": die vorhandene Datei ist schreibgeschützt";
-      break;
-    default:
-      break;
-  }
+  const std::string_view words = cause_words(outcome.failure);
+  std::string unused;
+  if (outcome.failure == replace_failure::folder_in_the_way &&
+      read_file(target, unused) != read_result::folder)
+    text += ": an ihrer Stelle steht ein Gerät, eine FIFO oder ein Socket";
+  else if (!words.empty())
+    text += ": " + std::string(words);
+  if (outcome.failure == replace_failure::in_use) text += in_use_advice;
   if (outcome.older) text += " (eine ältere Datei bleibt, wie sie war)";
   return text;
 }

@@ -200,6 +200,8 @@ class posix_replace final : public replace_host {
         return replace_failure::no_permission;
       case EISDIR:
         return replace_failure::folder_in_the_way;
+      case ETXTBSY:
+        return replace_failure::in_use;
       default:
         return replace_failure::other;
     }
