@@ -153,7 +153,7 @@ TEST_F(PdfFilesE2E, AFolderInThePdfsPlaceIsNamed) {
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "01_24.pdf" + cannot_save + ": ein Ordner dieses Namens ist im Weg\n" +
                        "02_24.pdf" + cannot_save +
-                       ": an ihrer Stelle steht ein Gerät, eine FIFO oder ein Socket\n");
+                       ": an ihrer Stelle steht ein Gerät, eine Pipe oder ein Socket\n");
   EXPECT_TRUE(fs::is_directory(dir / "01_24.pdf"));
   EXPECT_EQ(names(),
             (std::vector<std::string>{"01_24.pdf", "01_24.txt", "02_24.pdf", "02_24.txt"}));

@@ -8,6 +8,8 @@ std::string_view cause_words(replace_failure cause) {
       return "keine Schreibrechte im Ordner";
     case replace_failure::folder_in_the_way:
       return "ein Ordner dieses Namens ist im Weg";
+    case replace_failure::non_file_in_the_way:
+      return "an ihrer Stelle steht ein Gerät, eine Pipe oder ein Socket";
     case replace_failure::write_protected:
       return "die vorhandene Datei ist schreibgeschützt";
     case replace_failure::in_use:

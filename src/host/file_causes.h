@@ -8,14 +8,16 @@
 
 // Why a file could not be replaced, as the user is to be told: no room
 // left (a full disk, a quota, a file size limit), no right to write in the
-// folder or on a read-only medium, a folder or some other non-file standing
-// at the path, an old file the user may not write, a file another program
+// folder or on a read-only medium, a folder standing at the path, some
+// other thing that is no file there (a device, a pipe, a socket), an old
+// file the user may not write, a file another program
 // holds open so that it cannot be replaced, or anything else.
 enum class replace_failure {
   none,
   no_space,
   no_permission,
   folder_in_the_way,
+  non_file_in_the_way,
   write_protected,
   in_use,
   other

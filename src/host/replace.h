@@ -18,9 +18,10 @@
 
 #include "host/file_causes.h"
 
-// What can stand at a path: nothing, a regular file, a symbolic link,
-// anything else (a folder, FIFO, device, socket), or what could not be told.
-enum class file_kind { missing, regular, link, other, unknown };
+// What can stand at a path: nothing, a regular file, a symbolic link, a
+// folder, anything else (a FIFO, device, socket), or what could not be
+// told.
+enum class file_kind { missing, regular, link, folder, other, unknown };
 
 // What stands at a path, without following a link.
 struct file_facts {

@@ -97,17 +97,11 @@ bool read_text(const std::string& path, std::vector<std::string>& lines) {
 }
 
 // The message for the PDF at `target` that could not be saved: why, as far
-// as the host told it (a folder in the way is told from another thing that
-// is no file by looking at it, which opens neither), and, where an older
-// file stood there, that it is as it was.
+// as the host told it, what a user can do about a file another program
+// holds, and, where an older file stood there, that it is as it was.
 std::string save_failure(const std::string& target, const replace_outcome& outcome) {
   std::string text = target + ": läßt sich nicht speichern";
-  const std::string_view words = cause_words(outcome.failure);
-  std::string unused;
-  if (outcome.failure == replace_failure::folder_in_the_way &&
-      read_file(target, unused) != read_result::folder)
-    text += ": an ihrer Stelle steht ein Gerät, eine FIFO oder ein Socket";
-  else if (!words.empty())
+  if (const std::string_view words = cause_words(outcome.failure); !words.empty())
     text += ": " + std::string(words);
   if (outcome.failure == replace_failure::in_use) text += in_use_advice;
   if (outcome.older) text += " (eine ältere Datei bleibt, wie sie war)";

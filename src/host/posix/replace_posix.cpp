@@ -24,6 +24,7 @@ namespace {
 file_kind kind_of(mode_t mode) {
   if (S_ISREG(mode)) return file_kind::regular;
   if (S_ISLNK(mode)) return file_kind::link;
+  if (S_ISDIR(mode)) return file_kind::folder;
   return file_kind::other;
 }
 
