@@ -299,6 +299,31 @@ TEST_F(PdfE2E, InTheFolderAMonthNameThatIsNoFileIsRefusedToo) {
   EXPECT_FALSE(fs::exists(dir / "03_24.pdf"));
 }
 
+// A folder named (or dropped onto the program) stands for the month files
+// in it, as a run in that folder takes them; a file named is set whatever
+// its name.
+TEST_F(PdfE2E, AFolderNamedMeansItsMonthFiles) {
+  const std::string text = slurp(fs::path(OHNE_FIXTURES) / "02_24_n5.txt");
+  fs::create_directories(dir / "kal");
+  for (const char* n : {"02_24.txt", "01_24.TXT", "notiz.txt", "02_24 - Kopie.txt"})
+    write_file(dir / "kal" / n, text);
+  write_file(dir / "02_24 - Kopie.txt", text);
+  fs::create_directories(dir / "leer");
+  const command_result r = pdf_run(dir, {"kal", "02_24 - Kopie.txt", "leer/", "kal/notiz.txt"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out,
+            "kal/01_24.pdf: 2 Seiten\nkal/02_24.pdf: 2 Seiten\n02_24 - Kopie.pdf: 2 Seiten\n"
+            "kal/notiz.pdf: 2 Seiten\n");
+  EXPECT_EQ(r.err, "leer/: keine Monatsdatei (MM_JJ.txt) in diesem Ordner\n");
+  EXPECT_FALSE(fs::exists(dir / "kal" / "02_24 - Kopie.pdf"));
+
+  // With --jahr, the folder's years.
+  for (int m = 3; m <= 12; m++) write_file(dir / "kal" / month_file_name(m, "24"), text);
+  const command_result year = pdf_run(dir / "kal", {"--jahr", "."});
+  EXPECT_EQ(year.status, 0) << year.err;
+  EXPECT_EQ(year.out, "./Kalender_24.pdf: 24 Seiten\n");
+}
+
 TEST_F(PdfE2E, WhatIsNoFileIsRefusedWithItsNameAndTheOthersAreStillDone) {
   const std::string text = slurp(fs::path(OHNE_FIXTURES) / "01_24_n90.txt");
   write_file(dir / "01_24.txt", text);
@@ -331,7 +356,7 @@ TEST_F(PdfE2E, WhatIsNoFileIsRefusedWithItsNameAndTheOthersAreStillDone) {
   EXPECT_EQ(r.out, "01_24.pdf: 2 Seiten\n");
   std::string expected =
       "missing.txt: Datei nicht gefunden\n"
-      "folder.txt: ist ein Ordner, keine Datei\n"
+      "folder.txt: keine Monatsdatei (MM_JJ.txt) in diesem Ordner\n"
       "fifo.txt: ist eine Pipe (FIFO) oder ein Socket, keine Datei\n"
       "sock.txt: ist eine Pipe (FIFO) oder ein Socket, keine Datei\n"
       "large.txt: ist größer als 64 MB, keine Monatsdatei\n"

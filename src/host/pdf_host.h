@@ -38,9 +38,13 @@ enum class read_result {
 // than largest_file. On every other answer `contents` is empty.
 read_result read_file(const std::string& path, std::string& contents);
 
-// The names of the entries in the working folder, in the order the host
-// lists them; empty when it cannot be listed.
-std::vector<std::string> names_in_folder();
+// The names of the entries in `folder` (empty: the working folder), in the
+// order the host lists them; empty when it cannot be listed.
+std::vector<std::string> folder_entries(const std::string& folder);
+
+// Whether `path` names a folder (or a link to one); never true for a
+// device, which is not looked at.
+bool names_a_folder(const std::string& path);
 
 // The characters that separate a path's folders from its name ("/" on
 // POSIX; "\\", "/" and a drive's ":" on Windows).

@@ -140,17 +140,22 @@ bool convert(const std::string& path, const page_geometry& m, bool marks) {
   return save_pdf(target, pdf, pages);
 }
 
-// Makes the month files of `year` one PDF, each month from a new page on,
-// as convert makes each of them. The PDF is written only when every one of
-// them could be read (the others are named by their messages); an older
-// PDF of that name stays as it was otherwise.
+// Makes the twelve month files of `year` one PDF, each month from a new
+// page on, as convert makes each of them. The PDF holds whole years only:
+// it is written only when every month has its file and each of them could
+// be read; otherwise the message names the months it lacks (the files that
+// could not be used are named by their own messages before it), and an
+// older PDF of that name stays as it was.
 bool convert_year(const year_files& year, const page_geometry& m, bool marks) {
   std::vector<std::vector<std::string>> texts(year.months.size());
-  bool all_read = true;
-  for (std::size_t k = 0; k < texts.size(); k++)
-    all_read = read_text(year.months[k], texts[k]) && all_read;
-  if (!all_read) {
-    print_message(year.pdf + ": nicht geschrieben, weil eine Monatsdatei fehlt");
+  std::vector<std::string> lacking;
+  for (std::size_t k = 0; k < texts.size(); k++) {
+    if (year.months[k].empty() || !read_text(year.months[k], texts[k]))
+      lacking.emplace_back(german_month(static_cast<int>(k) + 1));
+  }
+  if (!lacking.empty()) {
+    print_message(year.pdf + ": nicht geschrieben, es " +
+                  (lacking.size() == 1 ? "fehlt " : "fehlen ") + listed(lacking));
     return false;
   }
   std::vector<pdf_part> parts;
@@ -159,11 +164,44 @@ bool convert_year(const year_files& year, const page_geometry& m, bool marks) {
   // "Kalender 2024" by the year of its first month's title, else the PDF's
   // own name ("Kalender_24").
   const std::string& first = parts.front().month_year;
-  std::string title = first.empty() ? year.pdf.substr(year.pdf.size() - 15, 11)
-                                    : "Kalender " + first.substr(first.rfind(' ') + 1);
+  std::string title =
+      first.empty() ? "Kalender_" + year.year : "Kalender " + first.substr(first.rfind(' ') + 1);
   std::string pdf;
   const int pages = write_pdf(parts, m, title, marks, pdf);
   return save_pdf(year.pdf, pdf, pages);
+}
+
+// A file a run takes, or a folder named that holds no month file.
+struct taken {
+  std::string path;
+  bool empty_folder = false;
+};
+
+// The files a run takes, in the order named: each file named, whatever its
+// name; for a folder named, the month files in it, as a run in that folder
+// would take them; without names, the working folder's month files.
+std::vector<taken> files_to_take(const std::vector<std::string>& named) {
+  std::vector<taken> files;
+  if (named.empty()) {
+    for (std::string& name : month_files(folder_entries({}))) files.push_back({std::move(name)});
+    return files;
+  }
+  for (const std::string& path : named) {
+    if (!names_a_folder(path)) {
+      files.push_back({path});
+      continue;
+    }
+    const std::vector<std::string> months = month_files(folder_entries(path));
+    if (months.empty()) files.push_back({path, true});
+    for (const std::string& name : months)
+      files.push_back({path_in(path, name, path_separators())});
+  }
+  return files;
+}
+
+// The message for a folder named that holds no month file.
+void no_month_files_in(const std::string& folder) {
+  print_message(folder + ": keine Monatsdatei (MM_JJ.txt) in diesem Ordner");
 }
 
 }  // namespace
@@ -184,27 +222,40 @@ int tepa_pdf(const std::vector<std::string>& args) {
     case options_answer::run:
       break;
   }
-  std::vector<std::string>& files = options.files;
+  const std::vector<taken> files = files_to_take(options.files);
   if (files.empty()) {
-    files = month_files(names_in_folder());
-    if (files.empty()) {
-      print_message("Keine Monatsdatei (MM_JJ.txt) in diesem Ordner.");
-      return 1;
-    }
+    print_message("Keine Monatsdatei (MM_JJ.txt) in diesem Ordner.");
+    return 1;
   }
   const page_geometry m = a4(options.landscape);
   const bool marks = !options.plain;
   bool all_done = true;
   if (options.year) {
-    std::vector<std::string> others;
-    const std::vector<year_files> years = years_of(files, path_separators(), others);
+    // A month file named stands for its year: the twelve month files of
+    // that year in its folder.
+    std::vector<std::string> paths, others;
+    for (const taken& file : files) {
+      if (file.empty_folder) {
+        no_month_files_in(file.path);
+        all_done = false;
+      } else {
+        paths.push_back(file.path);
+      }
+    }
+    std::vector<year_files> years = years_of(paths, path_separators(), others);
     for (const std::string& other : others) {
       print_message(other + ": ist keine Monatsdatei (MM_JJ.txt) und gehört zu keinem Jahr");
       all_done = false;
     }
-    for (const year_files& year : years) all_done = convert_year(year, m, marks) && all_done;
+    for (year_files& year : years) {
+      fill_from_folder(year, folder_entries(year.folder));
+      all_done = convert_year(year, m, marks) && all_done;
+    }
   } else {
-    for (const std::string& file : files) all_done = convert(file, m, marks) && all_done;
+    for (const taken& file : files) {
+      if (file.empty_folder) no_month_files_in(file.path);
+      all_done = !file.empty_folder && convert(file.path, m, marks) && all_done;
+    }
   }
   // After the last PDF, each folder written in puts its new names on the
   // disk, so that they stand after a power cut too.

@@ -75,13 +75,18 @@ read_result read_file(const std::string& path, std::string& contents) {
   return result;
 }
 
-std::vector<std::string> names_in_folder() {
+std::vector<std::string> folder_entries(const std::string& path) {
   std::vector<std::string> names;
-  DIR* folder = opendir(".");
+  DIR* folder = opendir(path.empty() ? "." : path.c_str());
   if (folder == nullptr) return names;
   while (const dirent* entry = readdir(folder)) names.emplace_back(entry->d_name);
   closedir(folder);
   return names;
+}
+
+bool names_a_folder(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 std::string_view path_separators() { return "/"; }

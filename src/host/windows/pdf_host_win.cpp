@@ -12,6 +12,7 @@
 #include "host/read_whole.h"
 #include "host/windows/console_text.h"
 #include "host/windows/device_names.h"
+#include "host/windows/look_win.h"
 #include "host/windows/wide_text.h"
 
 namespace {
@@ -116,15 +117,14 @@ read_result read_file(const std::string& path, std::string& contents) {
   return result;
 }
 
-std::vector<std::string> names_in_folder() {
-  std::vector<std::string> names;
-  WIN32_FIND_DATAW found;
-  const HANDLE h = FindFirstFileW(L"*", &found);
-  if (h == INVALID_HANDLE_VALUE) return names;
-  do names.push_back(utf8_from_wide(found.cFileName));
-  while (FindNextFileW(h, &found));
-  FindClose(h);
-  return names;
+std::vector<std::string> folder_entries(const std::string& folder) {
+  return names_in_folder(folder);
+}
+
+bool names_a_folder(const std::string& path) {
+  if (names_a_device(path)) return false;
+  const DWORD attributes = GetFileAttributesW(wide_from_utf8(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 std::string_view path_separators() { return "\\/:"; }
