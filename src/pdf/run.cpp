@@ -11,6 +11,7 @@
 #include "pdf/options.h"
 #include "pdf/page_marks.h"
 #include "pdf/pdf_writer.h"
+#include "pdf/unicode_text.h"
 #include "pdf/winansi.h"
 
 namespace {
@@ -71,7 +72,8 @@ std::string reason(read_result r) {
 // Why `contents` is no text to set, for its message; null when it is one.
 // A PDF (it begins with "%PDF-", whatever its name says) would come out as
 // pages of its own source, and a NUL byte stands in no text file (UTF-16
-// text, a program, an image): its pages would show odd characters only.
+// text without its byte-order mark, a program, an image): its pages would
+// show odd characters only.
 const char* not_text(std::string_view contents) {
   if (contents.starts_with("%PDF-")) return "ist ein PDF, keine Textdatei";
   if (contents.find('\0') != std::string_view::npos)
@@ -79,15 +81,18 @@ const char* not_text(std::string_view contents) {
   return nullptr;
 }
 
-// Reads the file at `path` as lines of WinAnsiEncoding into `lines`.
-// Returns whether the file could be used: read whole, and text; when not,
-// a message naming the file and the reason is printed.
+// Reads the file at `path` as lines of WinAnsiEncoding into `lines`; a
+// file that a byte-order mark declares Unicode (UTF-16 as Notepad saves
+// "Unicode", or UTF-8) is read as that. Returns whether the file could be
+// used: read whole, and text; when not, a message naming the file and the
+// reason is printed.
 bool read_text(const std::string& path, std::vector<std::string>& lines) {
   std::string contents;
   if (const read_result r = read_file(path, contents); r != read_result::ok) {
     print_message(path + ": " + reason(r));
     return false;
   }
+  from_marked_unicode(contents);
   if (const char* why = not_text(contents)) {
     print_message(path + ": " + why);
     return false;
