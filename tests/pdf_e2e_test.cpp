@@ -175,7 +175,8 @@ TEST_F(PdfE2E, LongLinesWrapAndThePageBreaksAfterLine45) {
   write_file(dir / "long.txt", text);
   const command_result r = pdf_run(dir, {"long.txt"});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "long.pdf: 2 Seiten\n");
+  EXPECT_EQ(r.out,
+            "long.pdf: 2 Seiten: die Trennlinien sind zu lang, hochkant passen 97 Striche\n");
   std::map<std::pair<int, int>, std::string> expected;
   for (int k = 0; k < 44; k++) expected[{0, k}] = "Zeile " + std::to_string(k + 1);
   const std::string d97(97, '-');
@@ -206,7 +207,7 @@ TEST_F(PdfE2E, PagesThatShowTheSameLinesShareOneStream) {
              s + s + a + b + s + a + own + s + a + e19 + "Seite 19\r\nSeite 19\r\nSeite 19");
   const command_result r = pdf_run(dir, {"shared.txt"});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "shared.pdf: 30 Seiten\n");
+  EXPECT_EQ(r.out.substr(0, 21), "shared.pdf: 30 Seiten");
   const fs::path pdf = dir / "shared.pdf";
   EXPECT_TRUE(qpdf_accepts(pdf));
   const std::string bytes = slurp(pdf);
@@ -297,6 +298,44 @@ TEST_F(PdfE2E, InTheFolderAMonthNameThatIsNoFileIsRefusedToo) {
             "03_24.txt: ist ein Ordner, keine Datei\n");
   EXPECT_FALSE(fs::exists(dir / "02_24.pdf"));
   EXPECT_FALSE(fs::exists(dir / "03_24.pdf"));
+}
+
+// A separator line wider than the text still wraps, and the PDF's line
+// says so and how many dashes fit, upright and on its side: as many as the
+// text width (the page less 2.5 cm each side) holds of the dash's width on
+// the page. A long line of words wraps without a word.
+TEST_F(PdfE2E, SeparatorLinesTooLongAreToldWithTheDashesThatFit) {
+  const auto dashes = [](int n) { return "Titel\r\n" + std::string(n, '-') + "\r\n"; };
+  write_file(dir / "probe.txt", dashes(60));
+  ASSERT_EQ(pdf_run(dir, {"probe.txt"}).status, 0);
+  double dash = 0;
+  for (const pdf_word& w : pdf_words(dir / "probe.pdf"))
+    if (w.text == std::string(60, '-')) dash = (w.x1 - w.x0) / 60;
+  ASSERT_GT(dash, 0);
+  const double margins = 2 * 2.5 / 2.54 * 72;
+  for (const bool quer : {false, true}) {
+    SCOPED_TRACE(quer ? "quer" : "hochkant");
+    const int fit = static_cast<int>(std::floor(((quer ? 841.89 : 595.28) - margins) / dash));
+    write_file(dir / "fits.txt", dashes(fit));
+    write_file(dir / "long.txt", dashes(fit + 1));
+    write_file(dir / "words.txt", "Titel\r\n" + std::string(300, 'w') + " -\r\n");
+    std::vector<std::string> args = {"fits.txt", "long.txt", "words.txt"};
+    if (quer) args.insert(args.begin(), "--quer");
+    const command_result r = pdf_run(dir, args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "fits.pdf: 1 Seite\nlong.pdf: 1 Seite: die Trennlinien sind zu lang, " +
+                         std::string(quer ? "quer" : "hochkant") + " passen " +
+                         std::to_string(fit) + " Striche\nwords.pdf: 1 Seite\n");
+    // The long line wrapped: its last dash stands on a line of its own,
+    // below the others.
+    std::vector<std::pair<std::string, double>> runs;
+    for (const pdf_word& w : pdf_words(dir / "long.pdf"))
+      if (w.text.find_first_not_of('-') == std::string::npos) runs.emplace_back(w.text, w.y0);
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].first, std::string(fit, '-'));
+    EXPECT_EQ(runs[1].first, "-");
+    EXPECT_GT(runs[1].second, runs[0].second);
+  }
 }
 
 // A folder named (or dropped onto the program) stands for the month files

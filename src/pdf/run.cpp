@@ -1,5 +1,6 @@
 #include "pdf/run.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "host/file_causes.h"
@@ -113,17 +114,51 @@ std::string save_failure(const std::string& target, const replace_outcome& outco
   return text;
 }
 
+// The most dashes a line may hold on the pages of `m` without wrapping, as
+// the layout sets them: found by setting lines of dashes, so that it
+// follows the font's widths and the page's geometry.
+int dashes_that_fit(const page_geometry& m) {
+  const auto fits = [&m](int n) { return set_lines({std::string(n, '-')}, m).size() == 1; };
+  int low = 0, high = 1;  // fits(low); whether fits(high) is still open
+  while (fits(high)) {
+    low = high;
+    high *= 2;
+  }
+  while (high - low > 1) {
+    const int mid = low + (high - low) / 2;
+    (fits(mid) ? low : high) = mid;
+  }
+  return low;
+}
+
+// The note for a month whose separator lines (lines of dashes only) are
+// wider than the text and so wrap, each over two lines or more: how many
+// dashes fit; empty when none is too long.
+std::string long_separator_note(const std::vector<std::vector<std::string>>& texts,
+                                const page_geometry& m) {
+  std::size_t longest = 0;
+  for (const std::vector<std::string>& lines : texts)
+    for (const std::string& line : lines)
+      if (!line.empty() && line.find_first_not_of('-') == std::string::npos)
+        longest = std::max(longest, line.size());
+  const int fit = dashes_that_fit(m);
+  if (longest <= static_cast<std::size_t>(fit)) return {};
+  return std::string(": die Trennlinien sind zu lang, ") +
+         (m.width > m.height ? "quer" : "hochkant") + " passen " + std::to_string(fit) + " Striche";
+}
+
 // Puts `pdf`, a file of `pages` pages, at `target` through the replacement
-// and prints its line ("01_24.pdf: 2 Seiten"). Returns whether it is in
-// place; when not, a message naming the file and the cause is printed, and
-// an older file of that name is as it was.
-bool save_pdf(const std::string& target, const std::string& pdf, int pages) {
+// and prints its line ("01_24.pdf: 2 Seiten"), `note` after it. Returns
+// whether it is in place; when not, a message naming the file and the
+// cause is printed, and an older file of that name is as it was.
+bool save_pdf(const std::string& target, const std::string& pdf, int pages,
+              const std::string& note) {
   replace_outcome outcome;
   if (!replace_whole(host_replace(), target, pdf, &outcome)) {
     print_message(save_failure(target, outcome));
     return false;
   }
-  print_line(target + ": " + std::to_string(pages) + (pages == 1 ? " Seite" : " Seiten"));
+  print_line(target + ": " + std::to_string(pages) + (pages == 1 ? " Seite" : " Seiten") + note);
   return true;
 }
 
@@ -142,7 +177,7 @@ bool convert(const std::string& path, const page_geometry& m, bool marks) {
   std::string pdf;
   const int pages = write_pdf({{set_lines(lines, m), month_and_year(lines)}}, m,
                               title_of(lines, path), marks, pdf);
-  return save_pdf(target, pdf, pages);
+  return save_pdf(target, pdf, pages, long_separator_note({lines}, m));
 }
 
 // Makes the twelve month files of `year` one PDF, each month from a new
@@ -173,7 +208,7 @@ bool convert_year(const year_files& year, const page_geometry& m, bool marks) {
       first.empty() ? "Kalender_" + year.year : "Kalender " + first.substr(first.rfind(' ') + 1);
   std::string pdf;
   const int pages = write_pdf(parts, m, title, marks, pdf);
-  return save_pdf(year.pdf, pdf, pages);
+  return save_pdf(year.pdf, pdf, pages, long_separator_note(texts, m));
 }
 
 // A file a run takes, or a folder named that holds no month file.
