@@ -354,8 +354,8 @@ run_result shell(const fs::path& dir, const std::string& command, const std::str
 // Past the host's path limit no month file can be made: the program, started
 // from a folder some 4400 characters deep (reached step by step with the
 // shell's physical cd, as no single path may be that long), ends the list at
-// once with the failure message,
-// leaves nothing behind and says so in its exit status.
+// once with the failure message and the name of the first month file, which
+// lists no path, leaves nothing behind and says so in its exit status.
 TEST(EnvironmentE2EDeep, PastTheHostPathLimitTheFilesCannotBeSaved) {
   temp_dir tmp;
   const std::string seg(200, 'd');
@@ -369,10 +369,10 @@ TEST(EnvironmentE2EDeep, PastTheHostPathLimitTheFilesCannotBeSaved) {
   EXPECT_TRUE(ended_normally(r, 1)) << "status " << r.status << "\n" << r.out;
   EXPECT_NE(r.out.find(" Es sind folgende Text-Monats-Files:\n\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find(" Monats-Textdatei l\xc3\xa4\xc3\x9f"
-                       "t sich nicht speichern! entstanden!"),
+                       "t sich nicht speichern! entstanden!\r\r\n 01_24.txt\r\r\n"),
             std::string::npos)
       << r.out;
-  EXPECT_EQ(r.out.find("_24.txt"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("\\"), std::string::npos) << r.out;
   EXPECT_EQ(shell(tmp.path, down + "ls -A").out, "tepa.exe\n");
   // The tree is too deep for a removal by full paths.
   EXPECT_TRUE(ended_normally(shell(tmp.path, "rm -rf " + seg)));

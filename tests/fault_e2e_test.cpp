@@ -41,6 +41,12 @@ std::string list_of(int n, const std::string& dos_dir, const std::string& yy) {
   return text;
 }
 
+// The failure message and the row below it, which names the month file of
+// month `m` of `yy` that could not be saved and the cause.
+std::string failure_with_cause(int m, const std::string& yy, const std::string& cause) {
+  return std::string(failure_text) + "\r\r\n " + month_file_name(m, yy) + ": " + cause + "\r\r\n";
+}
+
 // How many paths the list shows before the failure message, or -1 when the
 // list does not end in it. Each "\r\n" of the message reaches the stream as
 // "\n".
@@ -135,6 +141,7 @@ struct place_case {
   // Puts the thing in place; the returned wrapper starts the program.
   std::function<std::vector<std::string>(const fs::path& dir)> prepare;
   int failing_month;  // 0: all twelve are made
+  const char* cause;  // named below the failure message
   // What stands in the place after the run.
   std::function<void(const fs::path& dir)> check;
 };
@@ -177,6 +184,8 @@ TEST_P(FaultE2EPlace, ReplacedWholeOrLeftAsItWas) {
     expect_whole(t.path, c.failing_month - 1, "24", 90);
     expect_absent(t.path, c.failing_month + 1, 11, "24");
     later_month->expect_untouched();
+    EXPECT_NE(r.out.find(failure_with_cause(c.failing_month, "24", c.cause)), std::string::npos)
+        << r.out;
   }
   c.check(t.path);
   other_year.expect_untouched();
@@ -290,16 +299,24 @@ void nothing_there(const fs::path& dir) {
 INSTANTIATE_TEST_SUITE_P(
     FaultE2E, FaultE2EPlace,
     ::testing::Values(
-        place_case{"OldFileOfOtherCase", old_file_of_other_case, 0, replaced_under_its_own_name},
-        place_case{"LinkToAFile", link_to_a_file, 0, link_leads_to_the_new_text},
-        place_case{"RootsLinkForAnotherUser", roots_link_for_another_user, 0,
+        place_case{"OldFileOfOtherCase", old_file_of_other_case, 0, "",
+                   replaced_under_its_own_name},
+        place_case{"LinkToAFile", link_to_a_file, 0, "", link_leads_to_the_new_text},
+        place_case{"RootsLinkForAnotherUser", roots_link_for_another_user, 0, "",
                    link_leads_to_the_new_text},
-        place_case{"OldFileUnderUmask027", old_file_under_umask_027, 0, old_bits_new_umask},
-        place_case{"LinkToADevice", link_to_a_device, 3, link_still_leads_to_the_device},
-        place_case{"FifoWithAReader", fifo_with_a_reader, 3, still_a_fifo},
-        place_case{"Directory", directory_in_the_way, 3, still_a_directory},
-        place_case{"ReadOnlyFile", read_only_file, 3, old_text_stands},
-        place_case{"DirectoryNotWritable", unwritable_dir, 1, nothing_there}),
+        place_case{"OldFileUnderUmask027", old_file_under_umask_027, 0, "", old_bits_new_umask},
+        place_case{"LinkToADevice", link_to_a_device, 3,
+                   "an ihrer Stelle steht ein Ger\xc3\xa4t, eine Pipe oder ein Socket",
+                   link_still_leads_to_the_device},
+        place_case{"FifoWithAReader", fifo_with_a_reader, 3,
+                   "an ihrer Stelle steht ein Ger\xc3\xa4t, eine Pipe oder ein Socket",
+                   still_a_fifo},
+        place_case{"Directory", directory_in_the_way, 3, "ein Ordner dieses Namens ist im Weg",
+                   still_a_directory},
+        place_case{"ReadOnlyFile", read_only_file, 3,
+                   "die vorhandene Datei ist schreibgesch\xc3\xbctzt", old_text_stands},
+        place_case{"DirectoryNotWritable", unwritable_dir, 1, "keine Schreibrechte im Ordner",
+                   nothing_there}),
     [](const auto& c) { return std::string(c.param.name); });
 
 // ---------------------------------------------------------------------------
@@ -308,6 +325,7 @@ INSTANTIATE_TEST_SUITE_P(
 // every byte, and the files before it are whole.
 
 constexpr int wide = 300;  // dashes: about 13 KB a file
+const char no_space[] = "kein Platz mehr auf dem Datentr\xc3\xa4ger";
 
 class FaultE2EFullDisk : public ::testing::Test {
  protected:
@@ -336,6 +354,7 @@ void expect_september_cut_by_size_limit(const fs::path& dir, const fs::path& pro
   const run_result r = run_program(opt);
   ASSERT_TRUE(ended_normally(r, 1)) << r.status << "\n" << r.out;
   EXPECT_EQ(listed_before_failure(r.out, dos_form(dir), "25"), 8) << r.out;
+  EXPECT_NE(r.out.find(failure_with_cause(9, "25", no_space)), std::string::npos) << r.out;
   expect_whole(dir, 8, "25", wide);
   september.expect_untouched();
   expect_absent(dir, 10, 11, "25");
@@ -372,6 +391,7 @@ TEST_F(FaultE2EFullDisk, ATinyFileSystemFillsMidFile) {
   const int made = listed_before_failure(r.out, dos_form(disk), "24");
   EXPECT_GE(made, 1) << r.out;
   EXPECT_LE(made, 10) << r.out;
+  EXPECT_NE(r.out.find(failure_with_cause(made + 1, "24", no_space)), std::string::npos) << r.out;
   expect_whole(disk, made, "24", wide);
   for (int m = made + 1; m <= 12; m++) old_files[m - 1].expect_untouched();
   expect_no_strays(disk);

@@ -172,7 +172,8 @@ TEST_F(PdfE2E, LongLinesWrapAndThePageBreaksAfterLine45) {
   write_file(dir / "long.txt", text);
   const command_result r = pdf_run(dir, {"long.txt"});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "long.pdf: 2 Seiten\n");
+  EXPECT_EQ(r.out,
+            "long.pdf: 2 Seiten: die Trennlinien sind zu lang, hochkant passen 97 Striche\n");
   std::map<std::pair<int, int>, std::string> expected;
   for (int k = 0; k < 44; k++) expected[{0, k}] = "Zeile " + std::to_string(k + 1);
   const std::string d97(97, '-');
@@ -203,7 +204,7 @@ TEST_F(PdfE2E, PagesThatShowTheSameLinesShareOneStream) {
              s + s + a + b + s + a + own + s + a + e19 + "Seite 19\r\nSeite 19\r\nSeite 19");
   const command_result r = pdf_run(dir, {"shared.txt"});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "shared.pdf: 30 Seiten\n");
+  EXPECT_EQ(r.out.substr(0, 21), "shared.pdf: 30 Seiten");
   const fs::path pdf = dir / "shared.pdf";
   EXPECT_TRUE(qpdf_accepts(pdf));
   const std::string bytes = slurp(pdf);
@@ -290,10 +291,73 @@ TEST_F(PdfE2E, InTheFolderAMonthNameThatIsNoFileIsRefusedToo) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "01_24.pdf: 2 Seiten\n");
   EXPECT_EQ(r.err,
-            "02_24.txt: ist keine gewöhnliche Datei (ein Gerät, eine FIFO oder ein Socket)\n"
+            "02_24.txt: ist eine Pipe (FIFO) oder ein Socket, keine Datei\n"
             "03_24.txt: ist ein Ordner, keine Datei\n");
   EXPECT_FALSE(fs::exists(dir / "02_24.pdf"));
   EXPECT_FALSE(fs::exists(dir / "03_24.pdf"));
+}
+
+// A separator line wider than the text still wraps, and the PDF's line
+// says so and how many dashes fit, upright and on its side: as many as the
+// text width (the page less 2.5 cm each side) holds of the dash's width on
+// the page. A long line of words wraps without a word.
+TEST_F(PdfE2E, SeparatorLinesTooLongAreToldWithTheDashesThatFit) {
+  const auto dashes = [](int n) { return "Titel\r\n" + std::string(n, '-') + "\r\n"; };
+  write_file(dir / "probe.txt", dashes(60));
+  ASSERT_EQ(pdf_run(dir, {"probe.txt"}).status, 0);
+  double dash = 0;
+  for (const pdf_word& w : pdf_words(dir / "probe.pdf"))
+    if (w.text == std::string(60, '-')) dash = (w.x1 - w.x0) / 60;
+  ASSERT_GT(dash, 0);
+  const double margins = 2 * 2.5 / 2.54 * 72;
+  for (const bool quer : {false, true}) {
+    SCOPED_TRACE(quer ? "quer" : "hochkant");
+    const int fit = static_cast<int>(std::floor(((quer ? 841.89 : 595.28) - margins) / dash));
+    write_file(dir / "fits.txt", dashes(fit));
+    write_file(dir / "long.txt", dashes(fit + 1));
+    write_file(dir / "words.txt", "Titel\r\n" + std::string(300, 'w') + " -\r\n");
+    std::vector<std::string> args = {"fits.txt", "long.txt", "words.txt"};
+    if (quer) args.insert(args.begin(), "--quer");
+    const command_result r = pdf_run(dir, args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "fits.pdf: 1 Seite\nlong.pdf: 1 Seite: die Trennlinien sind zu lang, " +
+                         std::string(quer ? "quer" : "hochkant") + " passen " +
+                         std::to_string(fit) + " Striche\nwords.pdf: 1 Seite\n");
+    // The long line wrapped: its last dash stands on a line of its own,
+    // below the others.
+    std::vector<std::pair<std::string, double>> runs;
+    for (const pdf_word& w : pdf_words(dir / "long.pdf"))
+      if (w.text.find_first_not_of('-') == std::string::npos) runs.emplace_back(w.text, w.y0);
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].first, std::string(fit, '-'));
+    EXPECT_EQ(runs[1].first, "-");
+    EXPECT_GT(runs[1].second, runs[0].second);
+  }
+}
+
+// A folder named (or dropped onto the program) stands for the month files
+// in it, as a run in that folder takes them; a file named is set whatever
+// its name.
+TEST_F(PdfE2E, AFolderNamedMeansItsMonthFiles) {
+  const std::string text = slurp(fs::path(OHNE_FIXTURES) / "02_24_n5.txt");
+  fs::create_directories(dir / "kal");
+  for (const char* n : {"02_24.txt", "01_24.TXT", "notiz.txt", "02_24 - Kopie.txt"})
+    write_file(dir / "kal" / n, text);
+  write_file(dir / "02_24 - Kopie.txt", text);
+  fs::create_directories(dir / "leer");
+  const command_result r = pdf_run(dir, {"kal", "02_24 - Kopie.txt", "leer/", "kal/notiz.txt"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out,
+            "kal/01_24.pdf: 2 Seiten\nkal/02_24.pdf: 2 Seiten\n02_24 - Kopie.pdf: 2 Seiten\n"
+            "kal/notiz.pdf: 2 Seiten\n");
+  EXPECT_EQ(r.err, "leer/: keine Monatsdatei (MM_JJ.txt) in diesem Ordner\n");
+  EXPECT_FALSE(fs::exists(dir / "kal" / "02_24 - Kopie.pdf"));
+
+  // With --jahr, the folder's years.
+  for (int m = 3; m <= 12; m++) write_file(dir / "kal" / month_file_name(m, "24"), text);
+  const command_result year = pdf_run(dir / "kal", {"--jahr", "."});
+  EXPECT_EQ(year.status, 0) << year.err;
+  EXPECT_EQ(year.out, "./Kalender_24.pdf: 24 Seiten\n");
 }
 
 TEST_F(PdfE2E, WhatIsNoFileIsRefusedWithItsNameAndTheOthersAreStillDone) {
@@ -323,13 +387,12 @@ TEST_F(PdfE2E, WhatIsNoFileIsRefusedWithItsNameAndTheOthersAreStillDone) {
   EXPECT_EQ(r.out, "01_24.pdf: 2 Seiten\n");
   std::string expected =
       "missing.txt: Datei nicht gefunden\n"
-      "folder.txt: ist ein Ordner, keine Datei\n"
-      "fifo.txt: ist keine gewöhnliche Datei (ein Gerät, eine FIFO oder ein Socket)\n"
-      "sock.txt: ist keine gewöhnliche Datei (ein Gerät, eine FIFO oder ein Socket)\n"
+      "folder.txt: keine Monatsdatei (MM_JJ.txt) in diesem Ordner\n"
+      "fifo.txt: ist eine Pipe (FIFO) oder ein Socket, keine Datei\n"
+      "sock.txt: ist eine Pipe (FIFO) oder ein Socket, keine Datei\n"
       "large.txt: ist größer als 64 MB, keine Monatsdatei\n"
       "already.pdf: ist schon ein PDF\n";
-  if (root)
-    expected += "device.txt: ist keine gewöhnliche Datei (ein Gerät, eine FIFO oder ein Socket)\n";
+  if (root) expected += "device.txt: ist ein Gerät, keine Datei\n";
   EXPECT_EQ(r.err, expected);
   // Nothing was written for them, and nothing is left beside them.
   std::vector<std::string> left = {"01_24.pdf",  "01_24.txt",   "fifo.txt", "large.txt",
@@ -340,21 +403,29 @@ TEST_F(PdfE2E, WhatIsNoFileIsRefusedWithItsNameAndTheOthersAreStillDone) {
   EXPECT_EQ(slurp(dir / "already.pdf"), "%PDF-1.4\n");
 }
 
+// A file the user may not read, or that lies in a folder the user may not
+// pass, is refused with that cause.
 TEST_F(PdfE2E, AFileTheUserMayNotReadIsRefused) {
   write_file(dir / "secret.txt", "x\r\n");
   fs::permissions(dir / "secret.txt", fs::perms::none);
+  fs::create_directory(dir / "locked");
+  write_file(dir / "locked" / "01_24.txt", "x\r\n");
+  fs::permissions(dir / "locked", fs::perms::owner_read | fs::perms::owner_write);
   fs::permissions(dir, fs::perms::all);
   fs::permissions(tmp.path, fs::perms::all);
   // Root reads every file: the run is then another user's.
   std::vector<std::string> argv;
   if (geteuid() == 0) argv = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
-  argv.insert(argv.end(), {OHNE_PDF_PROGRAM, "secret.txt"});
+  argv.insert(argv.end(), {OHNE_PDF_PROGRAM, "secret.txt", "locked/01_24.txt"});
   command_options options;
   options.cwd = dir;
   const command_result r = run_command(argv, options);
+  fs::permissions(dir / "locked", fs::perms::owner_all);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "secret.txt: läßt sich nicht lesen\n");
+  EXPECT_EQ(r.err,
+            "secret.txt: läßt sich nicht lesen: keine Leserechte\n"
+            "locked/01_24.txt: läßt sich nicht lesen: keine Leserechte\n");
   EXPECT_FALSE(fs::exists(dir / "secret.pdf"));
 }
 

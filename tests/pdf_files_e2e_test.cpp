@@ -68,7 +68,8 @@ struct PdfFilesE2E : ::testing::Test {
 };
 
 // A PDF is refused by what it holds, whatever its name says, and so is a
-// file with NUL bytes (UTF-16 text, a program, an image): set as text they
+// file with NUL bytes (UTF-16 text without its byte-order mark, a program,
+// an image): set as text they
 // would give pages of odd characters. "%PDF-" later in a text, and text of
 // every other byte, are still text. The files refused get no PDF, and the
 // others are done.
@@ -80,7 +81,7 @@ TEST_F(PdfFilesE2E, WhatIsNoTextIsRefusedByWhatItHolds) {
   write_file(dir / "renamed.txt", pdf);
   write_file(dir / "05_24.txt", pdf);
   write_file(dir / "nul.txt", std::string("Zeile\r\n\0\r\n", 10));
-  write_file(dir / "utf16.txt", std::string("\xFF\xFEK\0A\0L\0\r\0\n\0", 12));
+  write_file(dir / "utf16.txt", std::string("K\0A\0L\0\r\0\n\0", 10));
   write_file(dir / "zero.txt", std::string(1, '\0'));
   write_file(dir / "mentions.txt", "Notiz: %PDF-1.4 steht mitten im Text\r\n");
   std::string every_byte;
@@ -106,6 +107,32 @@ TEST_F(PdfFilesE2E, WhatIsNoTextIsRefusedByWhatItHolds) {
             (std::vector<std::string>{"01_24.pdf", "01_24.txt", "05_24.txt", "bytes.pdf",
                                       "bytes.txt", "mentions.pdf", "mentions.txt", "notiz.txt",
                                       "nul.txt", "renamed.txt", "utf16.txt", "zero.txt"}));
+}
+
+// A text Notepad saved as "Unicode" (UTF-16 with its byte-order mark, in
+// either byte order) or as UTF-8 with the mark is read as text: the PDF
+// shows its umlauts and no trace of the mark.
+TEST_F(PdfFilesE2E, MarkedUnicodeTextIsReadAsText) {
+  const std::string utf8 = "Kalender f\xC3\xBCr M\xC3\xA4rz\r\nZeile 2\r\n";
+  std::string le = "\xFF\xFE", be = "\xFE\xFF";
+  for (const char c : std::string("Kalender f\xFCr M\xE4rz\r\nZeile 2\r\n")) {
+    le += {c, '\0'};
+    be += {'\0', c};
+  }
+  write_file(dir / "01_24.txt", le);
+  write_file(dir / "02_24.txt", be);
+  write_file(dir / "03_24.txt", "\xEF\xBB\xBF" + utf8);
+  const command_result r = pdf_run(dir, {});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "01_24.pdf: 1 Seite\n02_24.pdf: 1 Seite\n03_24.pdf: 1 Seite\n");
+  for (const char* pdf : {"01_24.pdf", "02_24.pdf", "03_24.pdf"}) {
+    SCOPED_TRACE(pdf);
+    const std::string text = run_command({"pdftotext", "-layout", (dir / pdf).string(), "-"}).out;
+    EXPECT_NE(text.find("Kalender f\xC3\xBCr M\xC3\xA4rz"), std::string::npos) << text;
+    EXPECT_NE(text.find("Zeile 2"), std::string::npos) << text;
+    EXPECT_EQ(text.find("\xEF\xBB\xBF"), std::string::npos) << text;
+    EXPECT_EQ(pdf_info(dir / pdf, "Title"), "Kalender für März");
+  }
 }
 
 // A name that cannot lead to a file, because a part of its path is a file,
@@ -153,7 +180,7 @@ TEST_F(PdfFilesE2E, AFolderInThePdfsPlaceIsNamed) {
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "01_24.pdf" + cannot_save + ": ein Ordner dieses Namens ist im Weg\n" +
                        "02_24.pdf" + cannot_save +
-                       ": an ihrer Stelle steht ein Gerät, eine FIFO oder ein Socket\n");
+                       ": an ihrer Stelle steht ein Gerät, eine Pipe oder ein Socket\n");
   EXPECT_TRUE(fs::is_directory(dir / "01_24.pdf"));
   EXPECT_EQ(names(),
             (std::vector<std::string>{"01_24.pdf", "01_24.txt", "02_24.pdf", "02_24.txt"}));

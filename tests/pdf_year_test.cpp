@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,17 @@ const char* const titles[] = {"JANUAR", "FEBRUAR", "MAERZ",     "APRIL",   "MAI"
                               "JULI",   "AUGUST",  "SEPTEMBER", "OKTOBER", "NOVEMBER", "DEZEMBER"};
 const char* const names[] = {"Januar", "Februar", "März",      "April",   "Mai",      "Juni",
                              "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
+
+// The twelve month files of `year` in `dir` but those of the months in
+// `missing`, each of `lines(m)` lines under its title.
+void write_year(const fs::path& dir, int year, const std::vector<int>& missing,
+                const std::function<int(int)>& lines) {
+  const std::string yy = std::to_string(year % 100);
+  for (int m = 1; m <= 12; m++) {
+    if (std::find(missing.begin(), missing.end(), m) != missing.end()) continue;
+    write_file(dir / month_file_name(m, yy), short_month(titles[m - 1], year, lines(m)));
+  }
+}
 
 struct PdfYear : ::testing::Test {
   temp_dir tmp;
@@ -124,66 +136,97 @@ TEST_F(PdfYear, TheTwelveMonthsOf2024Are24A4PagesInCalendarOrder) {
 }
 
 TEST_F(PdfYear, EachMonthBeginsOnANewSheetAndEachYearHasItsOwnFile) {
-  // 2025: January of one page and March of 50 lines, two pages, the second
-  // of five lines; in the same folder two months of 2024. Landscape too:
-  // there the months of 2025 take one and two pages.
-  write_file(dir / "03_25.txt", short_month("MAERZ", 2025, 50));
-  write_file(dir / "01_25.txt", short_month("JANUAR", 2025, 3));
-  write_file(dir / "02_24.txt", short_month("FEBRUAR", 2024, 3));
-  write_file(dir / "01_24.txt", short_month("JANUAR", 2024, 3));
+  // 2025: March of 50 lines, two pages, the second of five lines; the other
+  // months of three lines, a page each. In the same folder the twelve
+  // months of 2024. Landscape too: there the months of 2025 take a page
+  // each but March two.
+  write_year(dir, 2025, {}, [](int m) { return m == 3 ? 50 : 3; });
+  write_year(dir, 2024, {}, [](int) { return 3; });
   write_file(dir / "notiz.txt", "kein Monat\r\n");
   const command_result r = pdf_run(dir, {"--jahr"});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "Kalender_24.pdf: 2 Seiten\nKalender_25.pdf: 3 Seiten\n");
+  EXPECT_EQ(r.out, "Kalender_24.pdf: 12 Seiten\nKalender_25.pdf: 13 Seiten\n");
   const fs::path y25 = dir / "Kalender_25.pdf";
   EXPECT_EQ(first_line(y25, 1), "KALENDER FUER DAS JAHR 2025 UND DEN MONAT JANUAR");
-  EXPECT_EQ(first_line(y25, 2), "KALENDER FUER DAS JAHR 2025 UND DEN MONAT MAERZ");
-  EXPECT_EQ(first_line(y25, 3), "Zeile 46");
-  EXPECT_EQ(labels(y25, 841.89),
-            (std::vector<std::string>{"Januar 2025 · Seite 1 von 1", "März 2025 · Seite 1 von 2",
-                                      "März 2025 · Seite 2 von 2"}));
-  // January's only page has no cut marks; March's pages have theirs.
+  EXPECT_EQ(first_line(y25, 3), "KALENDER FUER DAS JAHR 2025 UND DEN MONAT MAERZ");
+  EXPECT_EQ(first_line(y25, 4), "Zeile 46");
+  EXPECT_EQ(first_line(y25, 5), "KALENDER FUER DAS JAHR 2025 UND DEN MONAT APRIL");
+  const std::vector<std::string> label = labels(y25, 841.89);
+  ASSERT_EQ(label.size(), 13u);
+  EXPECT_EQ(label[1], "Februar 2025 · Seite 1 von 1");
+  EXPECT_EQ(label[2], "März 2025 · Seite 1 von 2");
+  EXPECT_EQ(label[3], "März 2025 · Seite 2 von 2");
+  EXPECT_EQ(label[12], "Dezember 2025 · Seite 1 von 1");
+  // February's only page has no cut marks; March's pages have theirs.
   const auto streams = page_streams(y25);
-  ASSERT_EQ(streams.size(), 3u);
-  EXPECT_EQ(streams[0].size(), 2u);  // text and label
-  EXPECT_EQ(streams[1].size(), 3u);  // text, marks and label
+  ASSERT_EQ(streams.size(), 13u);
+  EXPECT_EQ(streams[1].size(), 2u);  // text and label
+  EXPECT_EQ(streams[2].size(), 3u);  // text, marks and label
   EXPECT_EQ(first_line(dir / "Kalender_24.pdf", 2),
             "KALENDER FUER DAS JAHR 2024 UND DEN MONAT FEBRUAR");
 
   const command_result quer = pdf_run(dir, {"--quer", "--jahr", "--schlicht"});
   EXPECT_EQ(quer.status, 0) << quer.err;
-  EXPECT_EQ(quer.out, "Kalender_24.pdf: 2 Seiten\nKalender_25.pdf: 3 Seiten\n");
-  for (int page = 1; page <= 3; page++)
+  EXPECT_EQ(quer.out, "Kalender_24.pdf: 12 Seiten\nKalender_25.pdf: 13 Seiten\n");
+  for (int page = 1; page <= 13; page++)
     EXPECT_EQ(pdf_info(y25, "size", page), "841.89 x 595.28 pts (A4)") << page;
   EXPECT_TRUE(labels(y25, 595.28).empty());
 }
 
-TEST_F(PdfYear, RefusalsNameTheFileAndAYearWithOneIsNotWritten) {
-  write_file(dir / "01_24.txt", short_month("JANUAR", 2024, 3));
-  fs::create_directories(dir / "02_24.txt");
-  write_file(dir / "01_25.txt", short_month("JANUAR", 2025, 3));
-  write_file(dir / "Kalender_24.pdf", "alte Fassung");
+// A year PDF holds whole years: one whose month files are not all there
+// and usable is not written, an older PDF of its name keeps every byte,
+// and the message names the months it lacks. A month file named stands for
+// its year in its folder; a name that is no month file's belongs to none.
+TEST_F(PdfYear, AYearWithoutAllTwelveMonthsIsNotWritten) {
+  const std::string old_pdf = "%PDF-1.7 alte Fassung mit 24 Seiten";
+  struct row {
+    const char* what;
+    std::vector<int> missing;
+    std::vector<std::string> args;  // after --jahr
+    std::string err;
+  };
+  const std::vector<row> rows = {
+      {"May missing", {5}, {}, "Kalender_27.pdf: nicht geschrieben, es fehlt Mai\n"},
+      {"two missing", {5, 6}, {}, "Kalender_27.pdf: nicht geschrieben, es fehlen Mai und Juni\n"},
+      {"three missing",
+       {1, 3, 12},
+       {"02_27.txt"},
+       "Kalender_27.pdf: nicht geschrieben, es fehlen Januar, März und Dezember\n"},
+  };
+  for (const row& c : rows) {
+    SCOPED_TRACE(c.what);
+    temp_dir t;
+    write_year(t.path, 2027, c.missing, [](int) { return 3; });
+    write_file(t.path / "Kalender_27.pdf", old_pdf);
+    std::vector<std::string> args = {"--jahr"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const command_result r = pdf_run(t.path, args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(slurp(t.path / "Kalender_27.pdf"), old_pdf);
+  }
+
+  // One month file named: its whole year from its folder, which replaces
+  // the older PDF; a month that cannot be used is named twice, by its own
+  // message and as lacking from its year.
+  write_year(dir, 2025, {}, [](int) { return 3; });
+  write_file(dir / "Kalender_25.pdf", old_pdf);
+  fs::create_directories(dir / "kal");
+  write_year(dir / "kal", 2024, {}, [](int) { return 3; });
+  fs::remove(dir / "kal" / "07_24.txt");
+  fs::create_directories(dir / "kal" / "07_24.txt");
+  write_file(dir / "kal" / "Kalender_24.pdf", old_pdf);
   write_file(dir / "notiz.txt", "kein Monat\r\n");
-  const command_result r =
-      pdf_run(dir, {"--jahr", "notiz.txt", "02_24.txt", "01_24.txt", "01_25.txt", "fehlt.txt"});
+  const command_result r = pdf_run(dir, {"--jahr", "notiz.txt", "kal/02_24.txt", "05_25.txt"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out, "Kalender_25.pdf: 1 Seite\n");
+  EXPECT_EQ(r.out, "Kalender_25.pdf: 12 Seiten\n");
   EXPECT_EQ(r.err,
             "notiz.txt: ist keine Monatsdatei (MM_JJ.txt) und gehört zu keinem Jahr\n"
-            "fehlt.txt: ist keine Monatsdatei (MM_JJ.txt) und gehört zu keinem Jahr\n"
-            "02_24.txt: ist ein Ordner, keine Datei\n"
-            "Kalender_24.pdf: nicht geschrieben, weil eine Monatsdatei fehlt\n");
-  EXPECT_EQ(slurp(dir / "Kalender_24.pdf"), "alte Fassung");
-
-  // A year's file in the folder of its months; an older one is replaced.
-  fs::create_directories(dir / "kal");
-  write_file(dir / "kal" / "05_24.txt", short_month("MAI", 2024, 3));
-  const command_result sub = pdf_run(dir, {"--jahr", "kal/05_24.txt", "01_24.txt"});
-  EXPECT_EQ(sub.status, 0) << sub.err;
-  EXPECT_EQ(sub.out, "Kalender_24.pdf: 1 Seite\nkal/Kalender_24.pdf: 1 Seite\n");
-  EXPECT_EQ(pdf_info(dir / "Kalender_24.pdf", "Pages"), "1");
-  EXPECT_EQ(first_line(dir / "kal" / "Kalender_24.pdf", 1),
-            "KALENDER FUER DAS JAHR 2024 UND DEN MONAT MAI");
+            "kal/07_24.txt: ist ein Ordner, keine Datei\n"
+            "kal/Kalender_24.pdf: nicht geschrieben, es fehlt Juli\n");
+  EXPECT_EQ(pdf_info(dir / "Kalender_25.pdf", "Pages"), "12");
+  EXPECT_EQ(slurp(dir / "kal" / "Kalender_24.pdf"), old_pdf);
 }
 
 }  // namespace

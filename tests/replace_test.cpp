@@ -341,14 +341,23 @@ TEST(Replace, AFailureTellsItsCauseAndWhetherAnOlderFileStands) {
     bool older;
   };
   const row rows[] = {
-      {"a folder at the path", [](fake_host& h) { h.files["/cal/x.pdf"].kind = file_kind::other; },
+      {"a folder at the path", [](fake_host& h) { h.files["/cal/x.pdf"].kind = file_kind::folder; },
        replace_failure::folder_in_the_way, false},
       {"a link to a folder",
        [](fake_host& h) {
-         h.files["/archiv/ordner"].kind = file_kind::other;
+         h.files["/archiv/ordner"].kind = file_kind::folder;
          h.link("/cal/x.pdf", "/archiv/ordner");
        },
        replace_failure::folder_in_the_way, false},
+      {"a device or pipe at the path",
+       [](fake_host& h) { h.files["/cal/x.pdf"].kind = file_kind::other; },
+       replace_failure::non_file_in_the_way, false},
+      {"a link to a device",
+       [](fake_host& h) {
+         h.files["/dev/x"].kind = file_kind::other;
+         h.link("/cal/x.pdf", "/dev/x");
+       },
+       replace_failure::non_file_in_the_way, false},
       {"a link someone else planted",
        [](fake_host& h) {
          h.put("/archiv/x", old_text);

@@ -36,6 +36,7 @@ class nowhere_view : public dos_view {
   }
   bool close_file(int handle) override { return host_dos().close_file(handle); }
   void remove_file(int handle) override { host_dos().remove_file(handle); }
+  replace_failure last_failure() const override { return host_dos().last_failure(); }
 };
 
 std::string keys;
@@ -208,14 +209,19 @@ TEST_F(Screens, FourteenSeparatorDigitsWrapToRow22) {
   EXPECT_TRUE(all_attr(m, 22, 1, 1, light_red));
 }
 
+// The row below names the file and the cause; the advice follows one row
+// lower than after a full list, and nothing scrolls.
 TEST_F(Screens, AMonthFileThatCannotBeOpenedClearsTheListAndSaysSoOnRow8) {
   fs::create_directory(dir_.path / "03_24.txt");
   run("90\r2024\r\x1b");
   const console_model& m = waits.back();
   EXPECT_EQ(row(m, 1), "");
   EXPECT_EQ(row(m, 8), " Monats-Textdatei l\x84\xe1t sich nicht speichern! entstanden!");
-  EXPECT_EQ(row(m, 10), " Diese Files kann man jeweils einzeln ausdrucken !");
-  EXPECT_EQ(row(m, 18), " PROGRAMM BEENDEN MIT ESC-TASTE !");
+  EXPECT_EQ(row(m, 9), " 03_24.txt: ein Ordner dieses Namens ist im Weg");
+  EXPECT_EQ(row(m, 10), "");
+  EXPECT_EQ(row(m, 11), " Diese Files kann man jeweils einzeln ausdrucken !");
+  EXPECT_EQ(row(m, 18), " Und dann die jeweils 2 Seiten l\x84ngs (quer) zusammenkleben.");
+  EXPECT_EQ(row(m, 19), " PROGRAMM BEENDEN MIT ESC-TASTE !");
   EXPECT_TRUE(fs::exists(dir_.path / "02_24.txt"));
   EXPECT_FALSE(fs::exists(dir_.path / "04_24.txt"));
 }

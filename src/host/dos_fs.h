@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <string>
 
+#include "host/file_causes.h"
+
 // What the program asks of the DOS machine: the program-file search and the
 // month files. The host provides one (host_dos()); tests give a fake one.
 class dos_view {
@@ -48,6 +50,10 @@ class dos_view {
   // after a power cut they then stand under their names too. False when a
   // folder could not be synced; the files are in place all the same.
   virtual bool sync_folders();
+  // Why the last open_file, write_file or close_file that failed did fail,
+  // as far as the host could tell; other when it could not, or when none
+  // failed yet.
+  virtual replace_failure last_failure() const;
 };
 
 // The host seen as a DOS machine.

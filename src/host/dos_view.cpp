@@ -7,3 +7,4 @@ bool dos_view::close_file(int) { return false; }
 void dos_view::remove_file(int) {}
 void dos_view::clear_leftovers(const std::string&) {}
 bool dos_view::sync_folders() { return true; }
+replace_failure dos_view::last_failure() const { return replace_failure::other; }

@@ -15,11 +15,15 @@ std::map<int, replacement> open_files;
 
 int month_file_view::open_file(const std::string& path) {
   // A name is needed: a path ending in a separator names a folder.
+  last_failure_ = replace_failure::other;
   if (path.empty() || path.back() == '\\' || path.back() == '/') return -1;
   const std::string host = host_file(path);
   if (host.empty()) return -1;
   replacement r;
-  if (!replace_begin(host_replace(), host, r)) return -1;
+  if (!replace_begin(host_replace(), host, r)) {
+    last_failure_ = r.failure;
+    return -1;
+  }
   const int handle = r.handle;
   open_files[handle] = std::move(r);
   return handle;
@@ -27,13 +31,23 @@ int month_file_view::open_file(const std::string& path) {
 
 bool month_file_view::write_file(int handle, const void* data, std::size_t n) {
   const auto it = open_files.find(handle);
-  return it != open_files.end() && replace_write(host_replace(), it->second, data, n);
+  if (it == open_files.end()) {
+    last_failure_ = replace_failure::other;
+    return false;
+  }
+  const bool ok = replace_write(host_replace(), it->second, data, n);
+  if (!ok) last_failure_ = it->second.failure;
+  return ok;
 }
 
 bool month_file_view::close_file(int handle) {
   const auto it = open_files.find(handle);
-  if (it == open_files.end()) return false;
+  if (it == open_files.end()) {
+    last_failure_ = replace_failure::other;
+    return false;
+  }
   const bool ok = replace_commit(host_replace(), it->second);
+  if (!ok) last_failure_ = it->second.failure;
   open_files.erase(it);
   return ok;
 }
@@ -51,3 +65,5 @@ void month_file_view::clear_leftovers(const std::string& dir) {
 }
 
 bool month_file_view::sync_folders() { return sync_replaced_folders(host_replace()); }
+
+replace_failure month_file_view::last_failure() const { return last_failure_; }

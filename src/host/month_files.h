@@ -35,6 +35,8 @@ class month_file_view : public dos_view {
   // Syncs each folder in which a month file took its place since the last
   // call; false when one could not be synced.
   bool sync_folders() final;
+  // Why the last open, write or close of a month file failed.
+  replace_failure last_failure() const final;
 
  private:
   // The host path of the file at a DOS path, in the form the host's
@@ -44,4 +46,6 @@ class month_file_view : public dos_view {
   // The host path of the folder at a DOS path (empty: the working
   // directory), ending in a separator; empty when it names none.
   virtual std::string host_folder(const std::string& dos_dir) const = 0;
+
+  replace_failure last_failure_ = replace_failure::other;
 };

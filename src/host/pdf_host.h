@@ -12,10 +12,24 @@
 // beyond any of them.
 constexpr std::size_t largest_file = 64u << 20;
 
-// How reading a file went: read whole, nothing there, a folder, something
-// other than a regular file (a device, FIFO or socket), larger than
-// largest_file, or a failure of the host (no permission, an I/O error).
-enum class read_result { ok, missing, folder, not_a_file, too_large, unreadable };
+// How reading a file went: read whole, nothing there, a folder, a device
+// (a terminal, a disk, Windows's CON, NUL, COM1 ...), some other thing that
+// is no regular file (a FIFO, a socket), larger than largest_file; or it
+// could not be read: no right to read it (or to pass a folder on its way),
+// another program holds it open without sharing it, the medium failed to
+// give its bytes, or some other failure of the host.
+enum class read_result {
+  ok,
+  missing,
+  folder,
+  device,
+  not_a_file,
+  too_large,
+  no_permission,
+  in_use,
+  read_error,
+  unreadable
+};
 
 // Reads the regular file at `path` (a link to one counts as one) into
 // `contents` and returns read_result::ok. Anything other than a regular
@@ -24,9 +38,13 @@ enum class read_result { ok, missing, folder, not_a_file, too_large, unreadable 
 // than largest_file. On every other answer `contents` is empty.
 read_result read_file(const std::string& path, std::string& contents);
 
-// The names of the entries in the working folder, in the order the host
-// lists them; empty when it cannot be listed.
-std::vector<std::string> names_in_folder();
+// The names of the entries in `folder` (empty: the working folder), in the
+// order the host lists them; empty when it cannot be listed.
+std::vector<std::string> folder_entries(const std::string& folder);
+
+// Whether `path` names a folder (or a link to one); never true for a
+// device, which is not looked at.
+bool names_a_folder(const std::string& path);
 
 // The characters that separate a path's folders from its name ("/" on
 // POSIX; "\\", "/" and a drive's ":" on Windows).

@@ -113,6 +113,20 @@ long process_of_temporary(replace_host& h, std::string_view name) {
   return pid > 0 && pid <= static_cast<unsigned long>(largest) ? static_cast<long>(pid) : 0;
 }
 
+// The cause of a refusal for what stands in a file's place: a folder, some
+// other thing that is no file, or (nothing, a kind that could not be told)
+// no cause of its own.
+replace_failure in_the_way(file_kind kind) {
+  switch (kind) {
+    case file_kind::folder:
+      return replace_failure::folder_in_the_way;
+    case file_kind::other:
+      return replace_failure::non_file_in_the_way;
+    default:
+      return replace_failure::other;
+  }
+}
+
 }  // namespace
 
 bool replace_begin(replace_host& h, const std::string& path, replacement& r) {
@@ -132,14 +146,13 @@ bool replace_begin(replace_host& h, const std::string& path, replacement& r) {
       // through links of its user's own, or root's.
       if (!r.facts.link_trusted) return noted(h, r, false, replace_failure::other);
       if (r.facts.target_kind != file_kind::regular)
-        return noted(h, r, false,
-                     r.facts.target_kind == file_kind::other ? replace_failure::folder_in_the_way
-                                                             : replace_failure::other);
+        return noted(h, r, false, in_the_way(r.facts.target_kind));
       r.target = r.facts.target;
       r.old = true;
       break;
+    case file_kind::folder:
     case file_kind::other:
-      return noted(h, r, false, replace_failure::folder_in_the_way);
+      return noted(h, r, false, in_the_way(r.facts.kind));
     default:
       return noted(h, r, false);
   }

@@ -16,22 +16,12 @@
 #include <string_view>
 #include <vector>
 
-// What can stand at a path: nothing, a regular file, a symbolic link,
-// anything else (a folder, FIFO, device, socket), or what could not be told.
-enum class file_kind { missing, regular, link, other, unknown };
+#include "host/file_causes.h"
 
-// Why a file could not be replaced, as the user is to be told: no room
-// left (a full disk, a quota, a file size limit), no right to write in the
-// folder or on a read-only medium, a folder or some other non-file standing
-// at the path, an old file the user may not write, or anything else.
-enum class replace_failure {
-  none,
-  no_space,
-  no_permission,
-  folder_in_the_way,
-  write_protected,
-  other
-};
+// What can stand at a path: nothing, a regular file, a symbolic link, a
+// folder, anything else (a FIFO, device, socket), or what could not be
+// told.
+enum class file_kind { missing, regular, link, folder, other, unknown };
 
 // What stands at a path, without following a link.
 struct file_facts {

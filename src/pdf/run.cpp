@@ -1,7 +1,9 @@
 #include "pdf/run.h"
 
+#include <algorithm>
 #include <string_view>
 
+#include "host/file_causes.h"
 #include "host/pdf_host.h"
 #include "host/replace.h"
 #include "host/text_out.h"
@@ -10,6 +12,7 @@
 #include "pdf/options.h"
 #include "pdf/page_marks.h"
 #include "pdf/pdf_writer.h"
+#include "pdf/unicode_text.h"
 #include "pdf/winansi.h"
 
 namespace {
@@ -40,17 +43,28 @@ std::string title_of(const std::vector<std::string>& lines, const std::string& p
   return name_lines.empty() ? std::string() : name_lines.front();
 }
 
+// What a user can do about a file another program holds open.
+constexpr std::string_view in_use_advice = ": dort schließen und noch einmal starten";
+
 // The German reason a file could not be read, for its message.
-const char* reason(read_result r) {
+std::string reason(read_result r) {
   switch (r) {
     case read_result::missing:
       return "Datei nicht gefunden";
     case read_result::folder:
       return "ist ein Ordner, keine Datei";
+    case read_result::device:
+      return "ist ein Gerät, keine Datei";
     case read_result::not_a_file:
-      return "ist keine gewöhnliche Datei (ein Gerät, eine FIFO oder ein Socket)";
+      return "ist eine Pipe (FIFO) oder ein Socket, keine Datei";
     case read_result::too_large:
       return "ist größer als 64 MB, keine Monatsdatei";
+    case read_result::no_permission:
+      return "läßt sich nicht lesen: keine Leserechte";
+    case read_result::in_use:
+      return std::string(cause_words(replace_failure::in_use)) + std::string(in_use_advice);
+    case read_result::read_error:
+      return "läßt sich nicht lesen: Lesefehler auf dem Datenträger";
     default:
       return "läßt sich nicht lesen";
   }
@@ -59,7 +73,8 @@ const char* reason(read_result r) {
 // Why `contents` is no text to set, for its message; null when it is one.
 // A PDF (it begins with "%PDF-", whatever its name says) would come out as
 // pages of its own source, and a NUL byte stands in no text file (UTF-16
-// text, a program, an image): its pages would show odd characters only.
+// text without its byte-order mark, a program, an image): its pages would
+// show odd characters only.
 const char* not_text(std::string_view contents) {
   if (contents.starts_with("%PDF-")) return "ist ein PDF, keine Textdatei";
   if (contents.find('\0') != std::string_view::npos)
@@ -67,15 +82,18 @@ const char* not_text(std::string_view contents) {
   return nullptr;
 }
 
-// Reads the file at `path` as lines of WinAnsiEncoding into `lines`.
-// Returns whether the file could be used: read whole, and text; when not,
-// a message naming the file and the reason is printed.
+// Reads the file at `path` as lines of WinAnsiEncoding into `lines`; a
+// file that a byte-order mark declares Unicode (UTF-16 as Notepad saves
+// "Unicode", or UTF-8) is read as that. Returns whether the file could be
+// used: read whole, and text; when not, a message naming the file and the
+// reason is printed.
 bool read_text(const std::string& path, std::vector<std::string>& lines) {
   std::string contents;
   if (const read_result r = read_file(path, contents); r != read_result::ok) {
     print_message(path + ": " + reason(r));
     return false;
   }
+  from_marked_unicode(contents);
   if (const char* why = not_text(contents)) {
     print_message(path + ": " + why);
     return false;
@@ -85,46 +103,62 @@ bool read_text(const std::string& path, std::vector<std::string>& lines) {
 }
 
 // The message for the PDF at `target` that could not be saved: why, as far
-// as the host told it (a folder in the way is told from another thing that
-// is no file by looking at it, which opens neither), and, where an older
-// file stood there, that it is as it was.
+// as the host told it, what a user can do about a file another program
+// holds, and, where an older file stood there, that it is as it was.
 std::string save_failure(const std::string& target, const replace_outcome& outcome) {
   std::string text = target + ": läßt sich nicht speichern";
-  switch (outcome.failure) {
-    case replace_failure::no_space:
-      text += ": kein Platz mehr auf dem Datenträger";
-      break;
-    case replace_failure::no_permission:
-      text += ": keine Schreibrechte im Ordner";
-      break;
-    case replace_failure::folder_in_the_way: {
-      std::string unused;
-      text += read_file(target, unused) == read_result::folder
-                  ? ": ein Ordner dieses Namens ist im Weg"
-                  : ": an ihrer Stelle steht ein Gerät, eine FIFO oder ein Socket";
-      break;
-    }
-    case replace_failure::write_protected:
-      text += ": die vorhandene Datei ist schreibgeschützt";
-      break;
-    default:
-      break;
-  }
+  if (const std::string_view words = cause_words(outcome.failure); !words.empty())
+    text += ": " + std::string(words);
+  if (outcome.failure == replace_failure::in_use) text += in_use_advice;
   if (outcome.older) text += " (eine ältere Datei bleibt, wie sie war)";
   return text;
 }
 
+// The most dashes a line may hold on the pages of `m` without wrapping, as
+// the layout sets them: found by setting lines of dashes, so that it
+// follows the font's widths and the page's geometry.
+int dashes_that_fit(const page_geometry& m) {
+  const auto fits = [&m](int n) { return set_lines({std::string(n, '-')}, m).size() == 1; };
+  int low = 0, high = 1;  // fits(low); whether fits(high) is still open
+  while (fits(high)) {
+    low = high;
+    high *= 2;
+  }
+  while (high - low > 1) {
+    const int mid = low + (high - low) / 2;
+    (fits(mid) ? low : high) = mid;
+  }
+  return low;
+}
+
+// The note for a month whose separator lines (lines of dashes only) are
+// wider than the text and so wrap, each over two lines or more: how many
+// dashes fit; empty when none is too long.
+std::string long_separator_note(const std::vector<std::vector<std::string>>& texts,
+                                const page_geometry& m) {
+  std::size_t longest = 0;
+  for (const std::vector<std::string>& lines : texts)
+    for (const std::string& line : lines)
+      if (!line.empty() && line.find_first_not_of('-') == std::string::npos)
+        longest = std::max(longest, line.size());
+  const int fit = dashes_that_fit(m);
+  if (longest <= static_cast<std::size_t>(fit)) return {};
+  return std::string(": die Trennlinien sind zu lang, ") +
+         (m.width > m.height ? "quer" : "hochkant") + " passen " + std::to_string(fit) + " Striche";
+}
+
 // Puts `pdf`, a file of `pages` pages, at `target` through the replacement
-// and prints its line ("01_24.pdf: 2 Seiten"). Returns whether it is in
-// place; when not, a message naming the file and the cause is printed, and
-// an older file of that name is as it was.
-bool save_pdf(const std::string& target, const std::string& pdf, int pages) {
+// and prints its line ("01_24.pdf: 2 Seiten"), `note` after it. Returns
+// whether it is in place; when not, a message naming the file and the
+// cause is printed, and an older file of that name is as it was.
+bool save_pdf(const std::string& target, const std::string& pdf, int pages,
+              const std::string& note) {
   replace_outcome outcome;
   if (!replace_whole(host_replace(), target, pdf, &outcome)) {
     print_message(save_failure(target, outcome));
     return false;
   }
-  print_line(target + ": " + std::to_string(pages) + (pages == 1 ? " Seite" : " Seiten"));
+  print_line(target + ": " + std::to_string(pages) + (pages == 1 ? " Seite" : " Seiten") + note);
   return true;
 }
 
@@ -143,20 +177,25 @@ bool convert(const std::string& path, const page_geometry& m, bool marks) {
   std::string pdf;
   const int pages = write_pdf({{set_lines(lines, m), month_and_year(lines)}}, m,
                               title_of(lines, path), marks, pdf);
-  return save_pdf(target, pdf, pages);
+  return save_pdf(target, pdf, pages, long_separator_note({lines}, m));
 }
 
-// Makes the month files of `year` one PDF, each month from a new page on,
-// as convert makes each of them. The PDF is written only when every one of
-// them could be read (the others are named by their messages); an older
-// PDF of that name stays as it was otherwise.
+// Makes the twelve month files of `year` one PDF, each month from a new
+// page on, as convert makes each of them. The PDF holds whole years only:
+// it is written only when every month has its file and each of them could
+// be read; otherwise the message names the months it lacks (the files that
+// could not be used are named by their own messages before it), and an
+// older PDF of that name stays as it was.
 bool convert_year(const year_files& year, const page_geometry& m, bool marks) {
   std::vector<std::vector<std::string>> texts(year.months.size());
-  bool all_read = true;
-  for (std::size_t k = 0; k < texts.size(); k++)
-    all_read = read_text(year.months[k], texts[k]) && all_read;
-  if (!all_read) {
-    print_message(year.pdf + ": nicht geschrieben, weil eine Monatsdatei fehlt");
+  std::vector<std::string> lacking;
+  for (std::size_t k = 0; k < texts.size(); k++) {
+    if (year.months[k].empty() || !read_text(year.months[k], texts[k]))
+      lacking.emplace_back(german_month(static_cast<int>(k) + 1));
+  }
+  if (!lacking.empty()) {
+    print_message(year.pdf + ": nicht geschrieben, es " +
+                  (lacking.size() == 1 ? "fehlt " : "fehlen ") + listed(lacking));
     return false;
   }
   std::vector<pdf_part> parts;
@@ -165,11 +204,44 @@ bool convert_year(const year_files& year, const page_geometry& m, bool marks) {
   // "Kalender 2024" by the year of its first month's title, else the PDF's
   // own name ("Kalender_24").
   const std::string& first = parts.front().month_year;
-  std::string title = first.empty() ? year.pdf.substr(year.pdf.size() - 15, 11)
-                                    : "Kalender " + first.substr(first.rfind(' ') + 1);
+  std::string title =
+      first.empty() ? "Kalender_" + year.year : "Kalender " + first.substr(first.rfind(' ') + 1);
   std::string pdf;
   const int pages = write_pdf(parts, m, title, marks, pdf);
-  return save_pdf(year.pdf, pdf, pages);
+  return save_pdf(year.pdf, pdf, pages, long_separator_note(texts, m));
+}
+
+// A file a run takes, or a folder named that holds no month file.
+struct taken {
+  std::string path;
+  bool empty_folder = false;
+};
+
+// The files a run takes, in the order named: each file named, whatever its
+// name; for a folder named, the month files in it, as a run in that folder
+// would take them; without names, the working folder's month files.
+std::vector<taken> files_to_take(const std::vector<std::string>& named) {
+  std::vector<taken> files;
+  if (named.empty()) {
+    for (std::string& name : month_files(folder_entries({}))) files.push_back({std::move(name)});
+    return files;
+  }
+  for (const std::string& path : named) {
+    if (!names_a_folder(path)) {
+      files.push_back({path});
+      continue;
+    }
+    const std::vector<std::string> months = month_files(folder_entries(path));
+    if (months.empty()) files.push_back({path, true});
+    for (const std::string& name : months)
+      files.push_back({path_in(path, name, path_separators())});
+  }
+  return files;
+}
+
+// The message for a folder named that holds no month file.
+void no_month_files_in(const std::string& folder) {
+  print_message(folder + ": keine Monatsdatei (MM_JJ.txt) in diesem Ordner");
 }
 
 }  // namespace
@@ -190,27 +262,40 @@ int tepa_pdf(const std::vector<std::string>& args) {
     case options_answer::run:
       break;
   }
-  std::vector<std::string>& files = options.files;
+  const std::vector<taken> files = files_to_take(options.files);
   if (files.empty()) {
-    files = month_files(names_in_folder());
-    if (files.empty()) {
-      print_message("Keine Monatsdatei (MM_JJ.txt) in diesem Ordner.");
-      return 1;
-    }
+    print_message("Keine Monatsdatei (MM_JJ.txt) in diesem Ordner.");
+    return 1;
   }
   const page_geometry m = a4(options.landscape);
   const bool marks = !options.plain;
   bool all_done = true;
   if (options.year) {
-    std::vector<std::string> others;
-    const std::vector<year_files> years = years_of(files, path_separators(), others);
+    // A month file named stands for its year: the twelve month files of
+    // that year in its folder.
+    std::vector<std::string> paths, others;
+    for (const taken& file : files) {
+      if (file.empty_folder) {
+        no_month_files_in(file.path);
+        all_done = false;
+      } else {
+        paths.push_back(file.path);
+      }
+    }
+    std::vector<year_files> years = years_of(paths, path_separators(), others);
     for (const std::string& other : others) {
       print_message(other + ": ist keine Monatsdatei (MM_JJ.txt) und gehört zu keinem Jahr");
       all_done = false;
     }
-    for (const year_files& year : years) all_done = convert_year(year, m, marks) && all_done;
+    for (year_files& year : years) {
+      fill_from_folder(year, folder_entries(year.folder));
+      all_done = convert_year(year, m, marks) && all_done;
+    }
   } else {
-    for (const std::string& file : files) all_done = convert(file, m, marks) && all_done;
+    for (const taken& file : files) {
+      if (file.empty_folder) no_month_files_in(file.path);
+      all_done = !file.empty_folder && convert(file.path, m, marks) && all_done;
+    }
   }
   // After the last PDF, each folder written in puts its new names on the
   // disk, so that they stand after a power cut too.

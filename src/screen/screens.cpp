@@ -105,8 +105,13 @@ void save_failure() {
   dos::printf("\r\n\r\n\r\n\r\n\r\n\r\n\r\n Monats-Textdatei l\x84\xe1t sich nicht speichern!");
 }
 
-void list_end() {
+void list_end(std::string_view failure) {
   dos::printf(" entstanden!");
+  if (!failure.empty()) {
+    std::string line = "\r\n ";
+    line += failure;
+    dos::printf(line);
+  }
   dos::printf("\r\n\n Diese Files kann man jeweils einzeln ausdrucken !\r\n");
   dos::printf("\r\n Es macht sich gut mit einem normalen Text-Editor oder dem Programm WORD.");
   dos::printf("\r\n Die Einstellungen sind dann wie folgt:");

@@ -4,6 +4,8 @@
 // them reads a key or can fail.
 #pragma once
 
+#include <string_view>
+
 // Clears the screen as found at start, draws the yellow heading band with
 // its light-red " ohne Feiertage ", then, in the text area from row 2, the
 // explanation with its worked example and the separator prompt. Leaves the
@@ -32,7 +34,10 @@ void list_line(const char* path);
 // saved.
 void save_failure();
 // Prints " entstanden!" behind the last line, then the printing advice.
-void list_end();
+// After a month file that could not be saved, `failure` (code page 437)
+// names it and the cause on the row below, a blank in column 1; the advice
+// then starts a row lower.
+void list_end(std::string_view failure = {});
 
 // Prints the prompt for the ESC key on a line of its own.
 void show_esc_prompt();

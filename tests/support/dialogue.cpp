@@ -36,6 +36,8 @@ class beside_program_view : public dos_view {
     if (std::filesystem::is_directory(dir_ / name)) return -1;
     return open("/dev/null", O_WRONLY | O_CLOEXEC);
   }
+  // Only a directory in a month file's place fails.
+  replace_failure last_failure() const override { return replace_failure::folder_in_the_way; }
   bool write_file(int, const void*, std::size_t) override { return true; }
   bool close_file(int handle) override { return close(handle) == 0; }
   void remove_file(int handle) override { close(handle); }

@@ -108,9 +108,9 @@ TEST(WinPdfFiles, EachNameIsReadOrRefusedForWhatItIs) {
     std::string contents;
   };
   const std::vector<row> rows = {
-      {"NUL", read_result::not_a_file, ""},
-      {"nul.txt", read_result::not_a_file, ""},
-      {dir + "\\Nul .txt", read_result::not_a_file, ""},
+      {"NUL", read_result::device, ""},
+      {"nul.txt", read_result::device, ""},
+      {dir + "\\Nul .txt", read_result::device, ""},
       {dir + "\\CONSOLE.txt", read_result::ok, "Text von CONSOLE.txt"},
       {dir + "\\COM10.txt", read_result::ok, "Text von COM10.txt"},
       {dir + "\\NULL", read_result::ok, "Text von NULL"},

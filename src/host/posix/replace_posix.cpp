@@ -20,6 +20,7 @@ namespace {
 file_kind kind_of(mode_t mode) {
   if (S_ISREG(mode)) return file_kind::regular;
   if (S_ISLNK(mode)) return file_kind::link;
+  if (S_ISDIR(mode)) return file_kind::folder;
   return file_kind::other;
 }
 
@@ -181,6 +182,8 @@ class posix_replace final : public replace_host {
         return replace_failure::no_permission;
       case EISDIR:
         return replace_failure::folder_in_the_way;
+      case ETXTBSY:
+        return replace_failure::in_use;
       default:
         return replace_failure::other;
     }

@@ -14,9 +14,9 @@
 
 namespace {
 
-// The kind of file the attributes describe: a folder is "other".
+// The kind of file the attributes describe.
 file_kind kind_of(DWORD attributes) {
-  return attributes & FILE_ATTRIBUTE_DIRECTORY ? file_kind::other : file_kind::regular;
+  return attributes & FILE_ATTRIBUTE_DIRECTORY ? file_kind::folder : file_kind::regular;
 }
 
 // Whether the owner of what stands at `path` (the link itself) is the user

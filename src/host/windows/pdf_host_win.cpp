@@ -12,6 +12,7 @@
 #include "host/read_whole.h"
 #include "host/windows/console_text.h"
 #include "host/windows/device_names.h"
+#include "host/windows/look_win.h"
 #include "host/windows/wide_text.h"
 
 namespace {
@@ -26,22 +27,48 @@ void put_line(DWORD which, std::string_view line) {
 
 constexpr DWORD share_all = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-// How a failed look at a file ends: nothing there, or not readable.
+// Why a look at a file, its opening or a read failed, from `error`.
 read_result result_of_error(DWORD error) {
-  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
-                 error == ERROR_INVALID_NAME
-             ? read_result::missing
-             : read_result::unreadable;
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+      return read_result::missing;
+    case ERROR_ACCESS_DENIED:
+      return read_result::no_permission;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      return read_result::in_use;
+    case ERROR_CRC:
+    case ERROR_READ_FAULT:
+    case ERROR_SECTOR_NOT_FOUND:
+      return read_result::read_error;
+    default:
+      return read_result::unreadable;
+  }
 }
 
 // What an open handle is, as far as reading it goes: ok for a file on a
 // disk; a folder; anything else (a console, port or pipe a link led to) is
 // no file.
 read_result kind_of(HANDLE h) {
-  if (GetFileType(h) != FILE_TYPE_DISK) return read_result::not_a_file;
+  const DWORD type = GetFileType(h);
+  if (type == FILE_TYPE_PIPE) return read_result::not_a_file;
+  if (type != FILE_TYPE_DISK) return read_result::device;
   BY_HANDLE_FILE_INFORMATION info{};
   if (!GetFileInformationByHandle(h, &info)) return read_result::unreadable;
   return info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY ? read_result::folder : read_result::ok;
+}
+
+// Whether `path` is in the namespace of named pipes ("\\.\pipe\...").
+bool names_a_pipe(std::string_view path) {
+  if (path.size() < 9) return false;
+  for (std::size_t k = 0; k < 9; k++) {
+    const char c = path[k], want = "\\\\.\\pipe\\"[k];
+    const bool separator = want == '\\';
+    if (separator ? c != '\\' && c != '/' : (c | 0x20) != want) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -49,12 +76,13 @@ read_result kind_of(HANDLE h) {
 read_result read_file(const std::string& path, std::string& contents) {
   contents.clear();
   // A device is known by its name; the system would open it as a file.
-  if (names_a_device(path)) return read_result::not_a_file;
+  if (names_a_device(path))
+    return names_a_pipe(path) ? read_result::not_a_file : read_result::device;
   const std::wstring wide = wide_from_utf8(path);
   const DWORD attributes = GetFileAttributesW(wide.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return result_of_error(GetLastError());
   if (attributes & FILE_ATTRIBUTE_DIRECTORY) return read_result::folder;
-  if (attributes & FILE_ATTRIBUTE_DEVICE) return read_result::not_a_file;
+  if (attributes & FILE_ATTRIBUTE_DEVICE) return read_result::device;
   // What a link leads to is asked of a handle that may read attributes
   // only, which opens no device for reading; the file is read through the
   // same file object, reopened for reading, so nothing can take its place
@@ -71,7 +99,7 @@ read_result read_file(const std::string& path, std::string& contents) {
   CloseHandle(probe);
   if (result != read_result::ok) return result;
   LARGE_INTEGER size{};
-  if (!GetFileSizeEx(h, &size)) result = read_result::unreadable;
+  if (!GetFileSizeEx(h, &size)) result = result_of_error(GetLastError());
   if (result == read_result::ok && static_cast<unsigned long long>(size.QuadPart) > largest_file)
     result = read_result::too_large;
   if (result == read_result::ok) {
@@ -82,20 +110,21 @@ read_result read_file(const std::string& path, std::string& contents) {
           const DWORD ask = n < (1u << 30) ? static_cast<DWORD>(n) : (1u << 30);
           return ReadFile(h, where, ask, &got, nullptr) ? static_cast<long long>(got) : -1LL;
         });
+    // The read that failed left its cause (a range another program locked).
+    if (result == read_result::unreadable) result = result_of_error(GetLastError());
   }
   CloseHandle(h);
   return result;
 }
 
-std::vector<std::string> names_in_folder() {
-  std::vector<std::string> names;
-  WIN32_FIND_DATAW found;
-  const HANDLE h = FindFirstFileW(L"*", &found);
-  if (h == INVALID_HANDLE_VALUE) return names;
-  do names.push_back(utf8_from_wide(found.cFileName));
-  while (FindNextFileW(h, &found));
-  FindClose(h);
-  return names;
+std::vector<std::string> folder_entries(const std::string& folder) {
+  return names_in_folder(folder);
+}
+
+bool names_a_folder(const std::string& path) {
+  if (names_a_device(path)) return false;
+  const DWORD attributes = GetFileAttributesW(wide_from_utf8(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 std::string_view path_separators() { return "\\/:"; }

@@ -40,8 +40,9 @@ constexpr DWORD error_directory_not_supported = 336;
 // Why a replacement failed, as the user is told, from the system's error:
 // no room (a full disk, a quota, a file too large for the file system), no
 // right to write (also a write-protected medium), a folder where a file
-// should be; anything else, a file another program holds among it, is
-// "other".
+// should be, a file another program holds open without sharing it (a
+// rename that still met it after its waits reports a sharing violation);
+// anything else is "other".
 replace_failure failure_of(DWORD error) {
   switch (error) {
     case ERROR_DISK_FULL:
@@ -56,6 +57,9 @@ replace_failure failure_of(DWORD error) {
       return replace_failure::no_permission;
     case error_directory_not_supported:
       return replace_failure::folder_in_the_way;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      return replace_failure::in_use;
     default:
       return replace_failure::other;
   }
