@@ -369,7 +369,7 @@ TEST(EnvironmentE2EDeep, PastTheHostPathLimitTheFilesCannotBeSaved) {
   EXPECT_TRUE(ended_normally(r, 1)) << "status " << r.status << "\n" << r.out;
   EXPECT_NE(r.out.find(" Es sind folgende Text-Monats-Files:\n\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find(" Monats-Textdatei l\xc3\xa4\xc3\x9f"
-                       "t sich nicht speichern! entstanden!\r\r\n 01_24.txt\r\r\n"),
+                       "t sich nicht speichern! entstanden!\n 01_24.txt"),
             std::string::npos)
       << r.out;
   EXPECT_EQ(r.out.find("\\"), std::string::npos) << r.out;

@@ -44,7 +44,7 @@ std::string list_of(int n, const std::string& dos_dir, const std::string& yy) {
 // The failure message and the row below it, which names the month file of
 // month `m` of `yy` that could not be saved and the cause.
 std::string failure_with_cause(int m, const std::string& yy, const std::string& cause) {
-  return std::string(failure_text) + "\r\r\n " + month_file_name(m, yy) + ": " + cause + "\r\r\n";
+  return std::string(failure_text) + "\n " + month_file_name(m, yy) + ": " + cause + "\n";
 }
 
 // How many paths the list shows before the failure message, or -1 when the
