@@ -1,6 +1,7 @@
 // The dialogue on terminals other than a full-screen 80 x 25 one: a
 // terminal that cannot move its cursor gets the screens as plain lines, and
-// still asks both questions and waits for ESC.
+// still asks both questions and waits for ESC; a smaller window carries a
+// hint of the size it needs until it is large enough.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -11,6 +12,7 @@
 
 #include "support/dialogue.h"
 #include "support/files.h"
+#include "support/month_facts.h"
 #include "support/pty_session.h"
 
 namespace fs = std::filesystem;
@@ -75,6 +77,93 @@ TEST(DialogueE2E, TerminalWithoutCursorAddressingGetsPlainLines) {
     EXPECT_EQ(s.cursor().col, 1) << "the shell's prompt on a line of its own";
     EXPECT_TRUE(fs::exists(s.dir / "12_24.txt"));
     EXPECT_TRUE(modes_restored(s));
+  }
+}
+
+// The whole dialogue answered in a small window: the hint stands in the
+// view at every wait, in the words for its width, where it hides neither
+// the prompt nor the digits; a resize to 80 x 25 takes it away (SIGWINCH),
+// a resize back brings it again, and the closing screen is left without it.
+TEST(DialogueE2E, SmallWindowCarriesTheSizeHintUntilItIsLargeEnough) {
+  const struct {
+    int rows, cols;
+    const char* hint;
+  } sizes[] = {
+      {20, 60,
+       "Fenster zu klein (60 x 20): bitte auf 80 x 25 vergr\xC3\xB6\xC3\x9F"
+       "ern"},
+      {15, 40, "Zu klein (40 x 15): 80 x 25 n\xC3\xB6tig"},
+  };
+  const std::string whole_run = "90\r2024\r\x1b";
+  for (const auto& z : sizes) {
+    SCOPED_TRACE(std::to_string(z.cols) + " x " + std::to_string(z.rows));
+    pty_options opt;
+    opt.rows = z.rows;
+    opt.cols = z.cols;
+    pty_session s(opt);
+    const expected_screens e = screens_for(s, whole_run);
+    ASSERT_TRUE(s.start());
+    // The separator prompt on row 21, column 68, in the view's last row.
+    ASSERT_TRUE(shows_model(s, e.at(0), 21 - z.rows, 68 - z.cols));
+    EXPECT_TRUE(screen_has(s, z.hint)) << s.dump();
+    EXPECT_TRUE(line(s, z.rows).ends_with("\"starten\" :")) << s.dump();
+    s.type("90");
+    ASSERT_TRUE(shows_model(s, e.at(2), 21 - z.rows, 70 - z.cols));
+    EXPECT_TRUE(line(s, z.rows).ends_with(": 90")) << s.dump();
+
+    ASSERT_TRUE(s.resize(25, 80));
+    ASSERT_TRUE(shows_model(s, e.at(2)));
+    EXPECT_FALSE(screen_has(s, "klein")) << s.dump();
+    ASSERT_TRUE(s.resize(z.rows, z.cols));
+    ASSERT_TRUE(shows_model(s, e.at(2), 21 - z.rows, 70 - z.cols));
+    EXPECT_TRUE(screen_has(s, z.hint)) << s.dump();
+
+    s.type("\r2024");
+    ASSERT_TRUE(shows_model(s, e.at(7), 0, std::max(0, 45 - z.cols)));
+    EXPECT_TRUE(screen_has(s, z.hint)) << s.dump();
+    s.type("\r");
+    ASSERT_TRUE(shows_model(s, e.at(8), 23 - z.rows, 0));
+    EXPECT_TRUE(screen_has(s, z.hint)) << s.dump();
+    EXPECT_TRUE(line(s, z.rows).starts_with(esc_prompt)) << s.dump();
+    s.type("\x1b");
+    ASSERT_TRUE(s.wait_exit());
+    EXPECT_TRUE(shows_model(s, e.last, 15 - z.rows > 0 ? 15 - z.rows : 0, 0));
+    EXPECT_FALSE(screen_has(s, "klein")) << s.dump();
+    EXPECT_EQ(s.scrolled_lines(), 0);
+  }
+}
+
+// Texts through a pipe or into a file never carry the hint, and a terminal
+// of lines gets none: it is the terminal's, not the program's.
+TEST(DialogueE2E, TheHintIsNeitherInTheTextsNorOnATerminalOfLines) {
+  const struct {
+    const char* name;
+    const char* command;
+    const char* term;
+  } cases[] = {
+      {"| tee", "./tepa.exe | tee liste.txt", "xterm-256color"},
+      {"TERM=dumb", "exec ./tepa.exe > liste.txt", "dumb"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    pty_options opt;
+    opt.rows = 20;
+    opt.cols = 60;
+    opt.term = c.term;
+    opt.shell_command = c.command;
+    pty_session s(opt);
+    ASSERT_TRUE(s.start());
+    ASSERT_TRUE(s.wait_for([&] { return s.output().find("\"starten\" :") != std::string::npos; }) &&
+                s.wait_key_wait());
+    s.type("90\r2024\r\x1b");
+    ASSERT_TRUE(with_screen(s.wait_exit(), s, "program did not end"));
+    const std::string texts = slurp(s.dir / "liste.txt");
+    EXPECT_NE(texts.find(esc_prompt), std::string::npos) << texts;
+    EXPECT_EQ(texts.find("klein"), std::string::npos) << texts;
+    if (std::string(c.term) == "dumb") {
+      EXPECT_EQ(s.output().find("klein"), std::string::npos);
+      EXPECT_EQ(s.output().find('\x1b'), std::string::npos);
+    }
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "text/size_hint.h"
+
 namespace {
 
 // How often a process in the background looks whether it is in the
@@ -44,6 +46,7 @@ void terminal_session::present() {
 
 void terminal_session::finish() {
   if (!active()) return;
+  hint_ = false;
   present();
   finished_ = true;
   flush_plain();
@@ -146,6 +149,7 @@ void terminal_session::end_by(int ending, bool draw_first) {
   finished_ = true;
   flush_plain();
   if (!given_back_ && host_.in_foreground()) {
+    hint_ = false;
     if (draw_first && !reclaim_) draw();
     give_back();
   }
@@ -206,11 +210,16 @@ void terminal_session::draw() {
   if (lines_) {
     const std::string text = render_lines(shown_ ? &*shown_ : nullptr, *model_, bells, line_pen_);
     if (!text.empty()) host_.write_terminal(text);
+    shown_ = *model_;
   } else {
     if (follow_cursor(view_, *model_)) shown_.reset();
-    host_.draw(shown_ ? &*shown_ : nullptr, *model_, view_, bells);
+    // A view smaller than the screen carries the hint over it, until the
+    // last screen, which is left as the program drew it.
+    screen_image frame = *model_;
+    if (hint_) add_size_hint(frame, view_);
+    host_.draw(shown_ ? &*shown_ : nullptr, frame, view_, bells);
+    shown_ = frame;
   }
-  shown_ = *model_;
   bells_sounded_ = model_->bells;
 }
 

@@ -165,6 +165,7 @@ class terminal_session {
   bool piped_ = false;      // plain output went into the pipe since the last draw
   bool lines_ = false;      // the terminal gets lines: it cannot move its cursor
   line_pen line_pen_;       // where those lines stand
+  bool hint_ = true;        // a small view carries the size hint
   render_options view_;
   std::optional<screen_image> shown_;  // what the terminal shows; none: draw it all
   int bells_sounded_ = 0;              // the model's bell count at the last draw
