@@ -43,6 +43,7 @@ struct fake_host final : terminal_host {
   bool drawable = true;
   bool mirror = false;  // standard output is a pipe
   bool owns = false;    // standard output is the terminal
+  bool lines = false;   // the terminal cannot move its cursor
   bool foreground = true;
   view_area term{25, 80};
   // What happens.
@@ -55,6 +56,7 @@ struct fake_host final : terminal_host {
   std::vector<std::string> log;
   std::vector<render_options> views;  // of each draw
   std::string plain;
+  std::string terminal;  // what write_terminal wrote
 
   int ending = 0;  // stays recorded
 
@@ -69,6 +71,7 @@ struct fake_host final : terminal_host {
   }
   bool can_draw() override { return drawable; }
   bool owns_stdout() override { return owns; }
+  bool addresses_cursor() override { return !lines; }
   bool pipes_stdout() override { return mirror; }
   unsigned char start_attribute() override { return 0x1E; }
   bool in_foreground() override { return foreground; }
@@ -92,6 +95,10 @@ struct fake_host final : terminal_host {
     views.push_back(view);
   }
   void restore(const screen_image&, const render_options&) override { log.push_back("restore"); }
+  void write_terminal(std::string_view text) override {
+    log.push_back("lines");
+    terminal += text;
+  }
   void write_plain(std::string_view bytes) override {
     log.push_back("plain " + std::string(bytes));
     plain += bytes;
@@ -356,6 +363,28 @@ TEST_F(TerminalSession, LineEndsReachTheHostAsOneLf) {
     s.finish();
     EXPECT_EQ(h.plain, c.written);
   }
+}
+
+// A terminal that cannot move its cursor is neither cleared nor given back
+// by escape sequences: it gets the screens as lines, written on after what
+// it shows, also after a resize; the last line is ended at the end.
+TEST_F(TerminalSession, ATerminalOfLinesGetsLinesOnly) {
+  host.lines = true;
+  start();
+  const char prompt[] = "Jahr : ";
+  for (int c = 0; prompt[c]; ++c) model.cells[0][c].ch = static_cast<unsigned char>(prompt[c]);
+  model.cur_x = 8;
+  terminal_events resized{};
+  resized.resize = true;
+  host.inputs = {{byte_in('2')}, {kind_in(host_input::kind::woken), resized}, {byte_in('4')}};
+  EXPECT_EQ(session.read_key(), '2');
+  model.cells[0][7].ch = '2';
+  model.cur_x = 9;
+  EXPECT_EQ(session.read_key(), '4');
+  session.finish();
+  EXPECT_EQ(host.take_log(), (calls{"open", "raw", "lines", "wait", "lines", "wait", "wait",
+                                    "lines", "cooked", "close"}));
+  EXPECT_EQ(host.terminal, "Jahr : 2\r\n");
 }
 
 TEST_F(TerminalSession, EndOfInputAndTheEscapeDelay) {

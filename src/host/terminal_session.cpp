@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "text/size_hint.h"
+
 namespace {
 
 // How often a process in the background looks whether it is in the
@@ -19,12 +21,13 @@ void terminal_session::start(const screen_image& shown, int escape_delay_ms, boo
   if (!host_.open()) end_input();
   mirror_ = host_.can_draw() && !host_.owns_stdout();
   pipe_ = host_.pipes_stdout();
+  lines_ = host_.can_draw() && !host_.addresses_cursor();
   read_size();
   given_back_ = true;
   if (host_.in_foreground()) {
     host_.take_keyboard();
     given_back_ = false;
-    if (host_.can_draw()) host_.clear();
+    if (host_.can_draw() && !lines_) host_.clear();
   } else {
     // Started in the background: the terminal is taken once the shell puts
     // the program in the foreground.
@@ -43,6 +46,7 @@ void terminal_session::present() {
 
 void terminal_session::finish() {
   if (!active()) return;
+  hint_ = false;
   present();
   finished_ = true;
   flush_plain();
@@ -133,7 +137,8 @@ void terminal_session::act_on_events() {
   if (e.resume) reclaim_ = true;
   if (e.resize) {
     read_size();
-    shown_.reset();
+    // Lines once written stay as they are at any size.
+    if (!lines_) shown_.reset();
   }
 }
 
@@ -144,6 +149,7 @@ void terminal_session::end_by(int ending, bool draw_first) {
   finished_ = true;
   flush_plain();
   if (!given_back_ && host_.in_foreground()) {
+    hint_ = false;
     if (draw_first && !reclaim_) draw();
     give_back();
   }
@@ -154,9 +160,15 @@ void terminal_session::end_by(int ending, bool draw_first) {
 }
 
 // Gives the terminal back: colours reset, cursor shown at the model's
-// cursor, then the modes as found.
+// cursor (on a terminal of lines, the last line ended), then the modes as
+// found.
 void terminal_session::give_back() {
-  if (host_.can_draw()) host_.restore(*model_, view_);
+  if (host_.can_draw() && lines_) {
+    if (const std::string end = render_lines_end(line_pen_); !end.empty())
+      host_.write_terminal(end);
+  } else if (host_.can_draw()) {
+    host_.restore(*model_, view_);
+  }
   host_.release_keyboard();
   given_back_ = true;
 }
@@ -181,22 +193,33 @@ void terminal_session::read_size() {
 // Draws the model: nothing without a terminal; the whole screen after a
 // pipe's reader wrote over it or when the view moves to follow the cursor;
 // else only what changed since the last draw, with the BELs written since.
-// The terminal counts as taken from here on.
+// A terminal that cannot move its cursor gets what changed as lines after
+// the ones it shows. The terminal counts as taken from here on.
 void terminal_session::draw() {
   if (!host_.can_draw()) return;
   if (piped_) {
     // The pipe's reader wrote the texts onto the terminal where it stood:
-    // everything is painted over its copy.
+    // everything is painted over its copy; lines go on after it.
     host_.let_pipe_drain();
     piped_ = false;
-    shown_.reset();
+    if (!lines_) shown_.reset();
   }
-  if (follow_cursor(view_, *model_)) shown_.reset();
   given_back_ = false;
   const int bells =
       model_->bells >= bells_sounded_ ? model_->bells - bells_sounded_ : model_->bells;
-  host_.draw(shown_ ? &*shown_ : nullptr, *model_, view_, bells);
-  shown_ = *model_;
+  if (lines_) {
+    const std::string text = render_lines(shown_ ? &*shown_ : nullptr, *model_, bells, line_pen_);
+    if (!text.empty()) host_.write_terminal(text);
+    shown_ = *model_;
+  } else {
+    if (follow_cursor(view_, *model_)) shown_.reset();
+    // A view smaller than the screen carries the hint over it, until the
+    // last screen, which is left as the program drew it.
+    screen_image frame = *model_;
+    if (hint_) add_size_hint(frame, view_);
+    host_.draw(shown_ ? &*shown_ : nullptr, frame, view_, bells);
+    shown_ = frame;
+  }
   bells_sounded_ = model_->bells;
 }
 

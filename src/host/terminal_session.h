@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "text/key_decoder.h"
+#include "text/line_renderer.h"
 #include "text/screen_image.h"
 #include "text/screen_view.h"
 
@@ -62,6 +63,9 @@ struct terminal_host {
   virtual bool can_draw() = 0;
   // Whether standard output is the terminal drawn on.
   virtual bool owns_stdout() = 0;
+  // Whether the terminal drawn on can move its cursor to any cell; one that
+  // cannot (TERM=dumb, no TERM) gets the screens as plain lines.
+  virtual bool addresses_cursor() = 0;
   // Whether standard output is a pipe, a FIFO or a socket while there is a
   // terminal: its reader may show the texts there.
   virtual bool pipes_stdout() = 0;
@@ -87,6 +91,8 @@ struct terminal_host {
                     int bells) = 0;
   // Colours reset, the cursor shown at the model's cursor in the view.
   virtual void restore(const screen_image& m, const render_options& view) = 0;
+  // Writes text (UTF-8, no escape sequence) to the terminal as it stands.
+  virtual void write_terminal(std::string_view text) = 0;
 
   // Writes bytes to standard output, each LF as the host ends a line of
   // text (LF on POSIX, CR LF on Windows); errors are ignored.
@@ -157,6 +163,9 @@ class terminal_session {
   bool mirror_ = false;     // plain output goes into the model as well
   bool pipe_ = false;       // standard output is a pipe whose reader may draw
   bool piped_ = false;      // plain output went into the pipe since the last draw
+  bool lines_ = false;      // the terminal gets lines: it cannot move its cursor
+  line_pen line_pen_;       // where those lines stand
+  bool hint_ = true;        // a small view carries the size hint
   render_options view_;
   std::optional<screen_image> shown_;  // what the terminal shows; none: draw it all
   int bells_sounded_ = 0;              // the model's bell count at the last draw

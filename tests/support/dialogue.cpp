@@ -15,6 +15,7 @@
 #include "support/files.h"
 #include "support/month_facts.h"
 #include "text/cp437.h"
+#include "text/size_hint.h"
 
 namespace {
 
@@ -63,16 +64,45 @@ int shown_colour(int dos) {
   return (dos & 8) + ansi_of_dos[dos & 7];
 }
 
-// Why the terminal does not show the model, or "" when it does.
+// The terminal row (from 1) of the size hint over the view of m whose
+// top-left is the model's row top + 1, column left + 1: the first row whose
+// cells under the hint are blank and that the cursor is not on, else the
+// first row, or the last when the cursor is on the first; 0 for none.
+int hint_row(const console_model& m, int rows, int top, int left, int width) {
+  const int cursor_row = std::clamp(m.cur_y, 1, screen_rows) - top;
+  if (width == 0 || rows < 2) return 0;
+  for (int r = 1; r <= rows; ++r) {
+    bool blank = r != cursor_row;
+    for (int c = 0; blank && c < width; ++c) {
+      const unsigned char ch = m.cells[r - 1 + top][left + c].ch;
+      blank = ch == ' ' || ch == 0;
+    }
+    if (blank) return r;
+  }
+  return cursor_row == 1 ? rows : 1;
+}
+
+// Why the terminal does not show the model, or "" when it does. While the
+// program runs on a terminal smaller than the screen, the size hint stands
+// at the left of a row of the view (hint_row), black on light grey.
 std::string model_mismatch(const pty_session& s, const console_model& m, int top, int left) {
   const int rows = std::min(s.opt.rows, screen_rows - top);
   const int cols = std::min(s.opt.cols, screen_cols - left);
+  const std::string hint = s.ended ? "" : size_hint_text(s.opt.rows, s.opt.cols);
+  const int hint_width = std::min(cols, static_cast<int>(hint.size()));
+  const int hint_at = hint_row(m, rows, top, left, hint_width);
   for (int r = 1; r <= s.opt.rows; ++r) {
     for (int c = 1; c <= s.opt.cols; ++c) {
       const std::string got = s.text(r, c, c);
       std::string want = " ";
       int fg = colour_default, bg = colour_default;
-      if (r <= rows && c <= cols) {
+      if (r == hint_at && c <= hint_width) {
+        want = std::string(cp437_glyph(static_cast<unsigned char>(hint[c - 1])));
+        if (!s.opt.no_color) {
+          fg = shown_colour(size_hint_attr & 0x0F);
+          bg = shown_colour((size_hint_attr >> 4) & 0x07);
+        }
+      } else if (r <= rows && c <= cols) {
         const cell& x = m.cells[r - 1 + top][c - 1 + left];
         want = std::string(cp437_glyph(x.ch));
         if (!s.opt.no_color) {

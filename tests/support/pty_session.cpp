@@ -268,8 +268,8 @@ bool pty_session::start() {
   } else {
     args = {"/bin/sh", "-c", opt.shell_command};
   }
-  std::vector<std::string> env = {"PATH=/usr/bin:/bin", "TERM=xterm-256color",
-                                  "HOME=" + dir.string()};
+  std::vector<std::string> env = {"PATH=/usr/bin:/bin", "HOME=" + dir.string()};
+  if (opt.term) env.push_back(std::string("TERM=") + opt.term);
   if (opt.no_color) env.push_back("NO_COLOR=1");
   std::vector<char*> argv, envp;
   for (auto& a : args) argv.push_back(a.data());

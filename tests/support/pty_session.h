@@ -15,6 +15,8 @@ struct pty_options {
   int cols = 80;
   int rows = 25;
   bool no_color = false;  // NO_COLOR=1 in the program's environment
+  // TERM in the program's environment; nullptr: no TERM at all.
+  const char* term = "xterm-256color";
   // When set, started as /bin/sh -c <shell_command> instead of ./tepa.exe.
   std::string shell_command;
   // When set, the program's process group is kept from being orphaned, as a

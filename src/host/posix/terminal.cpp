@@ -11,11 +11,13 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "host/posix/eintr.h"
 #include "host/posix/signals.h"
+#include "host/posix/terminfo.h"
 #include "host/terminal_session.h"
 #include "text/renderer.h"
 
@@ -72,6 +74,7 @@ class posix_terminal final : public terminal_host {
     pipe_ = tty_ >= 0 && fstat(STDOUT_FILENO, &out) == 0 &&
             (S_ISFIFO(out.st_mode) || S_ISSOCK(out.st_mode));
     out_socket_ = pipe_ && S_ISSOCK(out.st_mode);
+    addresses_cursor_ = tty_ < 0 || term_addresses_cursor(std::getenv("TERM"), terminfo_dirs());
     signals_install();
     return input;
   }
@@ -102,6 +105,8 @@ class posix_terminal final : public terminal_host {
   }
 
   bool pipes_stdout() override { return pipe_; }
+
+  bool addresses_cursor() override { return addresses_cursor_; }
 
   // A terminal's own colours cannot be read back.
   unsigned char start_attribute() override { return 7; }
@@ -162,6 +167,8 @@ class posix_terminal final : public terminal_host {
     write_all(tty_, render_restore(m, view));
     pen_ = render_pen{};
   }
+
+  void write_terminal(std::string_view text) override { write_all(tty_, text); }
 
   void write_plain(std::string_view bytes) override { write_all(STDOUT_FILENO, bytes); }
 
@@ -230,13 +237,14 @@ class posix_terminal final : public terminal_host {
   }
 
  private:
-  int tty_ = -1;             // the controlling terminal, for drawing; -1 when none
-  bool stdin_tty_ = false;   // standard input is a terminal
-  bool raw_ = false;         // standard input is in raw mode now
-  termios found_{};          // its modes as found
-  bool pipe_ = false;        // standard output is a pipe and there is a terminal
-  bool out_socket_ = false;  // that pipe is a socket
-  render_pen pen_;           // the terminal's cursor and colour after the last draw
+  int tty_ = -1;                  // the controlling terminal, for drawing; -1 when none
+  bool stdin_tty_ = false;        // standard input is a terminal
+  bool raw_ = false;              // standard input is in raw mode now
+  termios found_{};               // its modes as found
+  bool pipe_ = false;             // standard output is a pipe and there is a terminal
+  bool out_socket_ = false;       // that pipe is a socket
+  bool addresses_cursor_ = true;  // TERM names a terminal that moves its cursor
+  render_pen pen_;                // the terminal's cursor and colour after the last draw
 };
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "host/windows/console_input.h"
 #include "host/windows/console_text.h"
 #include "host/windows/terminal_ctrl.h"
+#include "host/windows/wide_text.h"
 
 namespace {
 
@@ -97,6 +98,9 @@ class windows_console final : public terminal_host {
 
   bool pipes_stdout() override { return pipe_; }
 
+  // The console's cells are written by their place.
+  bool addresses_cursor() override { return true; }
+
   unsigned char start_attribute() override { return screen_.start_attr; }
 
   // A console has no background jobs.
@@ -130,6 +134,12 @@ class windows_console final : public terminal_host {
 
   void restore(const screen_image& m, const render_options& view) override {
     console_screen_restore(screen_, m, view);
+  }
+
+  void write_terminal(std::string_view text) override {
+    const std::wstring wide = wide_from_utf8(text);
+    DWORD done = 0;
+    WriteConsoleW(screen_.out, wide.data(), static_cast<DWORD>(wide.size()), &done, nullptr);
   }
 
   // The texts come in UTF-8 with LF line ends and go out with CR LF in the
