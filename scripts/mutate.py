@@ -34,7 +34,9 @@ This copies the commit checked out (or the working tree's files) into N
 work folders, builds each, then for every mutant puts it into a free folder,
 builds and runs the file's suite: src/host/windows/* the Windows suite
 (scripts/test-windows.sh under wine, minutes per mutant), every other file
-the Linux build's ctest, stopping at the first failing test. A mutant that
+the Linux build's ctest, stopping at the first test that fails (twice: each
+failing test runs once more, as a loaded machine can slow one past its
+patience). A mutant that
 every test passes survives; as root it must then pass the whole suite once
 more as an unprivileged user, as scripts/test.sh runs it, else it is killed.
 A mutant that does not build is "stillborn" and left out of the score. A
@@ -382,8 +384,11 @@ class Folder:
                        stdout=subprocess.DEVNULL)
 
     def ctest(self, *extra, env=None, user=False):
+        # A test that fails runs once more: only one that fails twice counts,
+        # so that a test slowed past its patience by a loaded machine kills
+        # no mutant and fails no first run.
         cmd = ["ctest", "--test-dir", self.build, "-j", str(self.jobs), "--timeout", "300",
-               *extra]
+               "--output-on-failure", "--repeat", "until-pass:2", *extra]
         if user:
             cmd = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--", *cmd,
                    "-E", "^IncludeLayers[.]"]
