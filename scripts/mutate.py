@@ -55,7 +55,7 @@ never changed.
   --kind KIND     only generated mutants of that kind (repeatable)
   --per-file K    at most K generated mutants per file, a fixed sample (the
                   K smallest hashes of their ids)
-  --match TEXT    only the mutants whose id contains TEXT
+  --match TEXT    only the mutants whose id contains TEXT (repeatable: any)
   --list          print the mutants (id, line, change) and run nothing
   --parallel N    work folders, each running one mutant at a time (default 1)
   --jobs N        build and test jobs per folder (default: cores / N)
@@ -479,7 +479,7 @@ def main():
     ap.add_argument("--area", action="append", choices=AREAS)
     ap.add_argument("--kind", action="append", choices=KINDS)
     ap.add_argument("--per-file", type=int)
-    ap.add_argument("--match", default="")
+    ap.add_argument("--match", action="append")
     ap.add_argument("--list", action="store_true")
     ap.add_argument("--parallel", type=int, default=1)
     ap.add_argument("--jobs", type=int)
@@ -521,7 +521,7 @@ def main():
         mutants += generated
         for m in mutants:
             m["area"] = area_of(m["file"])
-        mutants = [m for m in mutants if args.match in m["id"]
+        mutants = [m for m in mutants if (not args.match or any(t in m["id"] for t in args.match))
                    and (not args.area or m["area"] in args.area)]
         # An argued equivalent whose mutant this tree no longer makes: its line
         # changed, so the argument must be looked at again.
