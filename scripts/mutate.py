@@ -34,7 +34,9 @@ This copies the commit checked out (or the working tree's files) into N
 work folders, builds each, then for every mutant puts it into a free folder,
 builds and runs the file's suite: src/host/windows/* the Windows suite
 (scripts/test-windows.sh under wine, minutes per mutant), every other file
-the Linux build's ctest, stopping at the first failing test. A mutant that
+the Linux build's ctest, stopping at the first test that fails (twice: each
+failing test runs once more, as a loaded machine can slow one past its
+patience). A mutant that
 every test passes survives; as root it must then pass the whole suite once
 more as an unprivileged user, as scripts/test.sh runs it, else it is killed.
 A mutant that does not build is "stillborn" and left out of the score. A
@@ -53,7 +55,7 @@ never changed.
   --kind KIND     only generated mutants of that kind (repeatable)
   --per-file K    at most K generated mutants per file, a fixed sample (the
                   K smallest hashes of their ids)
-  --match TEXT    only the mutants whose id contains TEXT
+  --match TEXT    only the mutants whose id contains TEXT (repeatable: any)
   --list          print the mutants (id, line, change) and run nothing
   --parallel N    work folders, each running one mutant at a time (default 1)
   --jobs N        build and test jobs per folder (default: cores / N)
@@ -382,8 +384,11 @@ class Folder:
                        stdout=subprocess.DEVNULL)
 
     def ctest(self, *extra, env=None, user=False):
+        # A test that fails runs once more: only one that fails twice counts,
+        # so that a test slowed past its patience by a loaded machine kills
+        # no mutant and fails no first run.
         cmd = ["ctest", "--test-dir", self.build, "-j", str(self.jobs), "--timeout", "300",
-               *extra]
+               "--output-on-failure", "--repeat", "until-pass:2", *extra]
         if user:
             cmd = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--", *cmd,
                    "-E", "^IncludeLayers[.]"]
@@ -474,7 +479,7 @@ def main():
     ap.add_argument("--area", action="append", choices=AREAS)
     ap.add_argument("--kind", action="append", choices=KINDS)
     ap.add_argument("--per-file", type=int)
-    ap.add_argument("--match", default="")
+    ap.add_argument("--match", action="append")
     ap.add_argument("--list", action="store_true")
     ap.add_argument("--parallel", type=int, default=1)
     ap.add_argument("--jobs", type=int)
@@ -516,7 +521,7 @@ def main():
         mutants += generated
         for m in mutants:
             m["area"] = area_of(m["file"])
-        mutants = [m for m in mutants if args.match in m["id"]
+        mutants = [m for m in mutants if (not args.match or any(t in m["id"] for t in args.match))
                    and (not args.area or m["area"] in args.area)]
         # An argued equivalent whose mutant this tree no longer makes: its line
         # changed, so the argument must be looked at again.

@@ -2,8 +2,8 @@
 
 read_result read_whole(std::size_t size_hint, std::string& contents,
                        const std::function<long long(char*, std::size_t)>& read_some) {
-  // One byte more than the size, so that the end of an unchanged file shows
-  // in the first read as a read that does not fill the buffer.
+  // One byte more than the size, so that an unchanged file leaves room and
+  // its end needs no larger buffer.
   contents.resize(size_hint + 1);
   std::size_t filled = 0;
   read_result result = read_result::ok;
@@ -20,10 +20,11 @@ read_result read_whole(std::size_t size_hint, std::string& contents,
       result = read_result::unreadable;
       break;
     }
+    // Only a read that gives nothing is the end: one that gives less than
+    // asked may be followed by a failing one (a bad sector on the way),
+    // and a file taken for whole there would be cut off.
     if (n == 0) break;
     filled += static_cast<std::size_t>(n);
-    // A regular file gives less than asked only at its end.
-    if (filled < contents.size()) break;
   }
   contents.resize(filled);
   if (result == read_result::ok && filled > largest_file) result = read_result::too_large;
