@@ -148,6 +148,19 @@ TEST(WinPath, TheUnlimitedFormOfDrivesSharesAndDevices) {
     EXPECT_FALSE(is_full(relative)) << fs::path(relative).string();
 }
 
+// A folder's full path at every length around the usual limit of 260
+// characters and far past it comes back whole, with nothing after it: a
+// month file deep in folders is saved under its own name.
+TEST(WinPath, AFullPathOfAnyLengthComesBackWhole) {
+  for (const std::size_t length : {255u, 258u, 259u, 260u, 261u, 262u, 300u, 600u, 1200u}) {
+    SCOPED_TRACE(length);
+    std::wstring path = L"C:\\";
+    while (path.size() < length) path += path.size() % 9 == 8 ? L'\\' : L'k';
+    if (path.back() == L'\\') path.back() = L'k';
+    EXPECT_EQ(full_path(path), path);
+  }
+}
+
 // A file as standard input gives its bytes one by one and then its end,
 // every time it is read again: an end that gave a NUL key instead would
 // have the program read keys for ever. So does a pipe whose writer has
