@@ -149,18 +149,20 @@ void put(screen_image& m, int row, int col, const std::string& text, unsigned ch
 // window: the screen's first cell is the window's top-left, its last row
 // the window's 25th, the cursor where the model has it; the window is
 // blanked in the attribute found, and the history above, below and beside
-// it stays as it was. The screen's first attribute is the one under the
-// cursor, blink cleared; at the end the cursor stands at the model's cursor
-// and the cursor's shape and the attribute found are given back.
+// it stays as it was; a window larger than the screen is blank beyond it. The screen's first
+// attribute is the one under the cursor, blink cleared; at the end the cursor stands at the model's
+// cursor and the cursor's shape and the attribute found are given back.
 TEST_F(WinConsoleDraw, TheScreenIsDrawnIntoTheWindowWhereverItLiesInTheBuffer) {
   struct row {
     const char* what;
     COORD size;
     SMALL_RECT window;
+    int rows, cols;  // the view's size the console gives
   };
   const row rows[] = {
-      {"scrolled down its history", {80, 300}, {0, 200, 79, 224}},
-      {"scrolled down and right", {120, 300}, {30, 150, 109, 174}},
+      {"scrolled down its history", {80, 300}, {0, 200, 79, 224}, 25, 80},
+      {"scrolled down and right", {120, 300}, {30, 150, 109, 174}, 25, 80},
+      {"a window larger than the screen", {120, 300}, {0, 100, 119, 129}, 30, 120},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.what);
@@ -174,8 +176,8 @@ TEST_F(WinConsoleDraw, TheScreenIsDrawnIntoTheWindowWhereverItLiesInTheBuffer) {
     ASSERT_TRUE(console_screen_open(s));
     EXPECT_EQ(s.start_attr, 0x1E);
     const view_area area = console_screen_size(s);
-    EXPECT_EQ(area.rows, screen_rows);
-    EXPECT_EQ(area.cols, screen_cols);
+    EXPECT_EQ(area.rows, r.rows);
+    EXPECT_EQ(area.cols, r.cols);
     render_options view;
     view.rows = area.rows;
     view.cols = area.cols;
@@ -195,9 +197,17 @@ TEST_F(WinConsoleDraw, TheScreenIsDrawnIntoTheWindowWhereverItLiesInTheBuffer) {
     EXPECT_EQ(con.at(last)->Attributes, 0x4E);
     EXPECT_EQ(con.cursor.X, left + 4);
     EXPECT_EQ(con.cursor.Y, top + 11);
+    // What the window shows beyond the screen is blank, in the attribute
+    // found, up to its last row and column.
+    const SHORT right = r.window.Right, bottom = r.window.Bottom;
+    for (const COORD c : {COORD{right, top}, COORD{left, bottom}, COORD{right, bottom}}) {
+      if (c.X < left + screen_cols && c.Y < top + screen_rows) continue;
+      EXPECT_EQ(con.text(c, 1), " ") << c.X << "," << c.Y;
+      EXPECT_EQ(con.at(c)->Attributes, 0x2F) << c.X << "," << c.Y;
+    }
     // Out of sight nothing changed: the history above and below the window,
     // and beside it in a wider buffer.
-    for (const SHORT y : {SHORT{0}, static_cast<SHORT>(top - 1), static_cast<SHORT>(top + 25)})
+    for (const SHORT y : {SHORT{0}, static_cast<SHORT>(top - 1), static_cast<SHORT>(bottom + 1)})
       EXPECT_EQ(con.text({0, y}, r.size.X), std::string(static_cast<std::size_t>(r.size.X), 'h'))
           << "row " << y;
     if (left > 0) {
