@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "host/windows/console_calls.h"
 #include "text/console_diff.h"
 #include "text/cp437.h"
 
@@ -17,12 +18,13 @@ COORD cursor_at(const console_screen& s, const screen_image& m, const render_opt
 }  // namespace
 
 bool console_screen_open(console_screen& s) {
-  s.out = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                      nullptr, OPEN_EXISTING, 0, nullptr);
+  win_console_calls& sys = console_calls();
+  s.out = sys.create_file(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
   CONSOLE_SCREEN_BUFFER_INFO info{};
   if (s.out == INVALID_HANDLE_VALUE) return false;
-  if (!GetConsoleScreenBufferInfo(s.out, &info)) {
-    CloseHandle(s.out);
+  if (!sys.get_screen_buffer_info(s.out, &info)) {
+    sys.close_handle(s.out);
     s.out = INVALID_HANDLE_VALUE;
     return false;
   }
@@ -32,11 +34,11 @@ bool console_screen_open(console_screen& s) {
   // clear takes it; the blink bit (background intensity here) cleared.
   WORD under = 0;
   DWORD got = 0;
-  if (ReadConsoleOutputAttribute(s.out, &under, 1, info.dwCursorPosition, &got) && got == 1)
+  if (sys.read_output_attribute(s.out, &under, 1, info.dwCursorPosition, &got) && got == 1)
     s.start_attr = static_cast<unsigned char>(under & 0x7F);
-  GetConsoleCursorInfo(s.out, &s.cursor_found);
+  sys.get_cursor_info(s.out, &s.cursor_found);
   DWORD out_mode = 0;
-  s.bell_output = GetConsoleMode(s.out, &out_mode) && (out_mode & ENABLE_PROCESSED_OUTPUT) != 0;
+  s.bell_output = sys.get_mode(s.out, &out_mode) && (out_mode & ENABLE_PROCESSED_OUTPUT) != 0;
   s.origin = COORD{info.srWindow.Left, info.srWindow.Top};
   return true;
 }
@@ -57,25 +59,28 @@ view_area view_in_buffer(COORD& origin, COORD buffer, SMALL_RECT window) {
 // at start. A console whose buffer is its window (Windows Terminal) may be
 // smaller than the screen and shows the view that follows the cursor.
 view_area console_screen_size(console_screen& s) {
+  win_console_calls& sys = console_calls();
   CONSOLE_SCREEN_BUFFER_INFO info{};
-  if (!GetConsoleScreenBufferInfo(s.out, &info)) return {screen_rows, screen_cols};
+  if (!sys.get_screen_buffer_info(s.out, &info)) return {screen_rows, screen_cols};
   return view_in_buffer(s.origin, info.dwSize, info.srWindow);
 }
 
 void console_screen_clear(const console_screen& s) {
+  win_console_calls& sys = console_calls();
   CONSOLE_SCREEN_BUFFER_INFO info{};
-  if (!GetConsoleScreenBufferInfo(s.out, &info)) return;
+  if (!sys.get_screen_buffer_info(s.out, &info)) return;
   const SMALL_RECT w = info.srWindow;
   const DWORD width = static_cast<DWORD>(w.Right - w.Left + 1);
   for (SHORT y = w.Top; y <= w.Bottom; ++y) {
     DWORD done = 0;
-    FillConsoleOutputCharacterW(s.out, L' ', width, COORD{w.Left, y}, &done);
-    FillConsoleOutputAttribute(s.out, s.attr_found, width, COORD{w.Left, y}, &done);
+    sys.fill_character(s.out, L' ', width, COORD{w.Left, y}, &done);
+    sys.fill_attribute(s.out, s.attr_found, width, COORD{w.Left, y}, &done);
   }
 }
 
 void console_screen_draw(console_screen& s, const screen_image* shown, const screen_image& next,
                          const render_options& view, int bells) {
+  win_console_calls& sys = console_calls();
   if (!shown) console_screen_clear(s);
   for (const cell_span& span : console_changes(shown, next, view)) {
     const int width = span.right - span.left + 1;
@@ -89,19 +94,20 @@ void console_screen_draw(console_screen& s, const screen_image* shown, const scr
     SMALL_RECT region{
         static_cast<SHORT>(s.origin.X + span.left), static_cast<SHORT>(s.origin.Y + span.row),
         static_cast<SHORT>(s.origin.X + span.right), static_cast<SHORT>(s.origin.Y + span.row)};
-    WriteConsoleOutputW(s.out, s.row.data(), COORD{static_cast<SHORT>(width), 1}, COORD{0, 0},
-                        &region);
+    sys.write_output(s.out, s.row.data(), COORD{static_cast<SHORT>(width), 1}, COORD{0, 0},
+                     &region);
   }
   for (int k = 0; k < bells && s.bell_output; ++k) {
     DWORD done = 0;
-    WriteConsoleW(s.out, L"\a", 1, &done, nullptr);
+    sys.write_console(s.out, L"\a", 1, &done, nullptr);
   }
-  SetConsoleCursorPosition(s.out, cursor_at(s, next, view));
+  sys.set_cursor_position(s.out, cursor_at(s, next, view));
 }
 
 void console_screen_restore(const console_screen& s, const screen_image& m,
                             const render_options& view) {
-  SetConsoleCursorPosition(s.out, cursor_at(s, m, view));
-  SetConsoleCursorInfo(s.out, &s.cursor_found);
-  SetConsoleTextAttribute(s.out, s.attr_found);
+  win_console_calls& sys = console_calls();
+  sys.set_cursor_position(s.out, cursor_at(s, m, view));
+  sys.set_cursor_info(s.out, &s.cursor_found);
+  sys.set_text_attribute(s.out, s.attr_found);
 }
