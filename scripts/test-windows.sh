@@ -179,11 +179,31 @@ status=0
 (cd "$work/pdf/windows" && windows_run "$pdf_exe" fehlt.txt ordner.txt NUL nul.txt \
   '\\.\pipe\tepa' 2>stderr) || status=$?
 [ "$status" = 1 ] || { echo "tepa-pdf.exe refusing files ended with $status" >&2; exit 1; }
-device="ist keine gewöhnliche Datei (ein Gerät, eine FIFO oder ein Socket)"
+device="ist ein Gerät, keine Datei"
 from_windows "$work/pdf/windows/stderr" | diff - <(printf '%s\n' "fehlt.txt: Datei nicht gefunden" \
-  "ordner.txt: ist ein Ordner, keine Datei" "NUL: $device" "nul.txt: $device" \
-  '\\.\pipe\tepa: '"$device")
+  "ordner.txt: keine Monatsdatei (MM_JJ.txt) in diesem Ordner" "NUL: $device" "nul.txt: $device" \
+  '\\.\pipe\tepa: ist eine Pipe (FIFO) oder ein Socket, keine Datei')
 echo "tepa-pdf.exe under wine: $(ls "$work/pdf/windows"/*.pdf | wc -l) PDFs, the Linux build's bytes"
+# A folder dropped onto the program (its full path, as Explorer hands it
+# over) stands for its month files; a text Notepad saved as "Unicode"
+# (UTF-16 LE with its mark) or as UTF-8 with the mark gives the PDF the
+# Linux build makes of the same text in UTF-8.
+for host in linux windows; do
+  mkdir "$work/pdf/$host/kal"
+  printf 'Gr\303\274\303\237e im M\303\244rz\r\nZeile 2\r\n' >"$work/pdf/$host/kal/01_24.txt"
+  printf '\377\376' >"$work/pdf/$host/kal/02_24.txt"
+  iconv -f UTF-8 -t UTF-16LE "$work/pdf/$host/kal/01_24.txt" >>"$work/pdf/$host/kal/02_24.txt"
+  printf '\357\273\277' | cat - "$work/pdf/$host/kal/01_24.txt" >"$work/pdf/$host/kal/03_24.txt"
+  printf 'keine Monatsdatei\r\n' >"$work/pdf/$host/kal/notiz.txt"
+done
+(cd "$work/pdf/linux" && "$linux_pdf" kal >/dev/null)
+(cd "$work/pdf/windows" && windows_run "$pdf_exe" "Z:${work//\//\\}\\pdf\\windows\\kal" >stdout)
+for m in 01 02 03; do
+  cmp "$work/pdf/linux/kal/01_24.pdf" "$work/pdf/linux/kal/${m}_24.pdf"
+  cmp "$work/pdf/linux/kal/${m}_24.pdf" "$work/pdf/windows/kal/${m}_24.pdf"
+done
+[ ! -e "$work/pdf/windows/kal/notiz.pdf" ] || { echo "tepa-pdf.exe took a dropped folder's notes" >&2; exit 1; }
+echo "tepa-pdf.exe under wine: a dropped folder's month files, UTF-16 and UTF-8 with their marks as text"
 # What is no text, and why a PDF cannot be saved, told as on Linux: a PDF
 # under a text's name, a file with a NUL byte, a folder where a PDF
 # belongs, an older PDF that is read-only (and stays as it was).

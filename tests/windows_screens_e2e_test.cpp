@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,6 +31,7 @@
 #include "support/files.h"
 #include "support/month_facts.h"
 #include "support/pty_session.h"
+#include "support/run_command.h"
 
 namespace fs = std::filesystem;
 
@@ -524,6 +526,45 @@ TEST(WindowsScreensE2E, RedirectedOutputIsInTheConsolesCodePage) {
     EXPECT_TRUE(screen_has(*win, " Ausdruck im L\xC3\xA4ngsformat A4!")) << win->dump();
     EXPECT_EQ(files_beside(*win).size(), 14u);  // the twelve month files, keys.txt, liste.txt
   }
+}
+
+// tepa-pdf in a console window of its own waits with "Weiter mit beliebiger
+// Taste" before the window closes, for a key that types: it reads Shift,
+// Ctrl and Alt pressed alone, and Alt+Tab, and goes on waiting, and an "x"
+// ends it. The keys come from a helper beside the program that puts them
+// into the window's console as the console would (a terminal cannot send a
+// modifier alone) and reports once the program has read them all: one that
+// ended on the first would leave the others unread.
+TEST(WindowsScreensE2E, TepaPdfsOwnWindowWaitsForAKeyThatTypes) {
+  REQUIRE_WINDOWS_BUILD();
+  const fs::path build = fs::path(env_or("OHNE_WINDOWS_PROGRAM", "")).parent_path();
+  pty_options opt;
+  opt.shell_command = wine_command("./tepa-pdf.exe");
+  opt.foreign_program = true;
+  pty_session s(opt);
+  fs::copy_file(build / "tepa-pdf.exe", s.dir / "tepa-pdf.exe");
+  std::ofstream(s.dir / "01_24.txt", std::ios::binary) << "Januar\r\n";
+  ASSERT_TRUE(s.start());
+  ASSERT_TRUE(with_screen(s.wait_for([&] { return line(s, 2) == "Weiter mit beliebiger Taste"; }),
+                          s, "no wait before the window closes"));
+  EXPECT_EQ(line(s, 1), "01_24.pdf: 1 Seite");
+  const auto press = [&](const std::string& which) {
+    command_options keys;
+    keys.cwd = s.dir;
+    const fs::path report = s.dir / ("keys-" + which + ".txt");
+    const command_result r = run_command(
+        {"env", "WINEPREFIX=" + env_or("WINEPREFIX", ""), "WINEDEBUG=-all",
+         "WINEDLLOVERRIDES=winedbg.exe=d", env_or("OHNE_WINE", "/usr/lib/wine/wine64"),
+         (build / "press_keys.exe").string(), "tepa-pdf.exe", which, report.filename().string()},
+        keys);
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    return slurp(report);
+  };
+  EXPECT_EQ(press("modifiers"), "read\r\n");
+  EXPECT_EQ(line(s, 2), "Weiter mit beliebiger Taste");
+  EXPECT_EQ(press("x"), "pressed\r\n");
+  EXPECT_TRUE(with_screen(s.wait_exit(), s, "tepa-pdf did not end after the x"));
+  EXPECT_TRUE(fs::exists(s.dir / "01_24.pdf"));
 }
 
 }  // namespace

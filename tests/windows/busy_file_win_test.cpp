@@ -2,7 +2,8 @@
 // indexer, virus scanner or sync client that shares it every way holds it up
 // only for a moment, and the run writes all twelve files; a word processor
 // that shares nothing keeps it, and the list ends there with the old file as
-// it was. The other program is a helper process (hold_file) of the tests.
+// it was and the cause; tepa-pdf names a PDF or month file so held likewise. The other program is a
+// helper process (hold_file) of the tests.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -138,8 +139,55 @@ TEST(WinBusyFile, AFileSharedWithNobodyEndsTheListAndStaysAsItWas) {
                                      redirected_code_page())),
       std::string::npos)
       << run.out;
+  // The row below names the file and the cause.
+  EXPECT_NE(
+      run.out.find(text_in_code_page("\r\n 01_24.txt: ist in einem anderen Programm ge\xc3\xb6"
+                                     "ffnet\r\n",
+                                     redirected_code_page())),
+      std::string::npos)
+      << run.out;
   EXPECT_EQ(slurp(month), old_text);
   EXPECT_EQ(names_in(here.path), "01_24.txt");
+}
+
+// tepa-pdf beside a viewer that holds the older PDF open without sharing
+// it, and a word processor that holds a month file so: each is named with
+// the cause and what to do, the older PDF keeps its bytes, and the other
+// month becomes its PDF.
+TEST(WinBusyFile, AFileAnotherProgramHoldsIsNamedWithWhatToDo) {
+  temp_dir here;
+  for (const char* name : {"01_24.txt", "02_24.txt", "03_24.txt"})
+    std::ofstream(here.path / name, std::ios::binary) << old_text;
+  const std::string old_pdf = "%PDF-1.7 alte Fassung";
+  std::ofstream(here.path / "01_24.pdf", std::ios::binary) << old_pdf;
+  holder viewer(here.path / "01_24.pdf", L"none", L"input");
+  holder writer(here.path / "02_24.txt", L"none", L"input");
+  ASSERT_TRUE(viewer.started && writer.started);
+  ASSERT_EQ(viewer.first_line(), "held\r\n");
+  ASSERT_EQ(writer.first_line(), "held\r\n");
+  win_run_options opt;
+  opt.command_line = L"\"" + fs::path(OHNE_PDF_PROGRAM).wstring() + L"\"";
+  opt.cwd = here.path;
+  const win_run_result run = win_run(opt);
+  viewer.let_go();
+  writer.let_go();
+  EXPECT_TRUE(viewer.ended_within(20000));
+  EXPECT_TRUE(writer.ended_within(20000));
+  ASSERT_TRUE(run.exited);
+  EXPECT_EQ(run.exit_code, 1u) << run.out;
+  const std::string held =
+      ": ist in einem anderen Programm ge\xc3\xb6"
+      "ffnet: dort schlie\xc3\x9f"
+      "en und noch einmal starten";
+  for (const std::string& line :
+       {"01_24.pdf: l\xc3\xa4\xc3\x9ft sich nicht speichern" + held +
+            " (eine \xc3\xa4ltere Datei bleibt, wie sie war)\r\n",
+        "02_24.txt" + held + "\r\n", std::string("03_24.pdf: 1 Seite\r\n")})
+    EXPECT_NE(run.out.find(text_in_code_page(line, redirected_code_page())), std::string::npos)
+        << line << "\n"
+        << run.out;
+  EXPECT_EQ(slurp(here.path / "01_24.pdf"), old_pdf);
+  EXPECT_EQ(names_in(here.path), "01_24.pdf 01_24.txt 02_24.txt 03_24.pdf 03_24.txt");
 }
 
 }  // namespace

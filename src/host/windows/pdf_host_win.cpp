@@ -14,6 +14,7 @@
 #include "host/windows/device_names.h"
 #include "host/windows/look_win.h"
 #include "host/windows/wide_text.h"
+#include "text/key_wait.h"
 
 namespace {
 
@@ -156,9 +157,10 @@ bool console_is_own() {
 }
 
 // Writes `prompt` at the cursor, without a line end, and waits for a key
-// pressed on the console; with `clear`, the prompt's row is blank again
-// afterwards and the cursor at its start. Does nothing when standard input
-// or output is no console.
+// pressed on the console that types or is a key of its own (key_wait.h):
+// Shift, Ctrl or Alt alone, and Alt+Tab, leave it waiting. With `clear`,
+// the prompt's row is blank again afterwards and the cursor at its start.
+// Does nothing when standard input or output is no console.
 void wait_for_key(std::string_view prompt, bool clear) {
   const HANDLE input = GetStdHandle(STD_INPUT_HANDLE), output = GetStdHandle(STD_OUTPUT_HANDLE);
   DWORD mode = 0;
@@ -171,7 +173,15 @@ void wait_for_key(std::string_view prompt, bool clear) {
     INPUT_RECORD record;
     DWORD got = 0;
     if (!ReadConsoleInputW(input, &record, 1, &got) || got == 0) break;
-    if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown) break;
+    if (record.EventType != KEY_EVENT) continue;
+    const KEY_EVENT_RECORD& k = record.Event.KeyEvent;
+    win_key_event e;
+    e.key_down = k.bKeyDown != 0;
+    e.repeat = k.wRepeatCount;
+    e.vk = k.wVirtualKeyCode;
+    e.ch = static_cast<char16_t>(k.uChar.UnicodeChar);
+    e.control = k.dwControlKeyState;
+    if (ends_key_wait(e)) break;
   }
   if (!clear) return;
   const std::wstring blank = L"\r" + std::wstring(shown.size(), L' ') + L"\r";
