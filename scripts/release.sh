@@ -24,7 +24,7 @@ jobs=${OHNE_JOBS:-4}
 dist="$src/dist"
 work="$src/build/release"
 
-packages=(cmake make g++ g++-mingw-w64-x86-64-posix libz-mingw-w64-dev python3 zip)
+packages=(cmake make g++ g++-mingw-w64-x86-64-posix libz-mingw-w64-dev python3 python3-fonttools fonts-liberation2 icc-profiles-free zip)
 signing=""
 if [ -n "${TEPA_SIGN_PKCS12:-}" ] || [ -n "${TEPA_SIGN_CERT:-}" ]; then
   signing=yes

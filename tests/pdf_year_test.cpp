@@ -103,7 +103,7 @@ TEST_F(PdfYear, TheTwelveMonthsOf2024Are24A4PagesInCalendarOrder) {
   EXPECT_EQ(r.out, "Kalender_24.pdf: 24 Seiten\n");
   const fs::path pdf = dir / "Kalender_24.pdf";
   EXPECT_EQ(pdf_info(pdf, "Pages"), "24");
-  EXPECT_EQ(pdf_info(pdf, "Title"), "Kalender 2024");
+  EXPECT_EQ(pdf_info(pdf, "Title"), "Monatskalender 2024");
   EXPECT_EQ(run_command({"qpdf", "--check", pdf.string()}).status, 0);
   // Nothing but the one PDF.
   for (int m = 1; m <= 12; m++) {
