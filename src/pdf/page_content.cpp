@@ -1,5 +1,6 @@
 #include "pdf/page_content.h"
 
+#include "pdf/embedded_font.h"
 #include "pdf/pdf_syntax.h"
 
 namespace {
@@ -61,7 +62,10 @@ std::string page_content(const std::vector<printed_line>& lines, const std::vect
     if (!tag.margin.empty()) {
       append_font(out, margin_size);
       out += "0.5 g\n";
-      show(m.width - m.side_margin + margin_gap, y, tag.margin);
+      // After a blank, which stands just left of the margin text's place,
+      // so that a reader of the line's text meets a word of its own.
+      show(m.width - m.side_margin + margin_gap - font_width(' ') * margin_size, y,
+           " " + tag.margin);
       out += "0 g\n";
       append_font(out, m.font_size);
     }

@@ -20,6 +20,7 @@
 // of the lines; an artifact line is an /Artifact sequence; a blank line
 // shows nothing. A line's margin text stands in 8 pt and grey at its
 // baseline in the right margin, 2 mm from the text, within the line's
-// sequence. A page without a run or margin text gives an empty stream.
+// sequence, after a blank that keeps it a word of its own in the text. A
+// page without a run or margin text gives an empty stream.
 std::string page_content(const std::vector<printed_line>& lines, const std::vector<line_tag>& tags,
                          std::size_t from, std::size_t to, const page_geometry& m);
