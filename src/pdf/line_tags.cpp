@@ -4,12 +4,22 @@
 
 namespace {
 
+// A character at a time: a separator line can be tens of thousands long.
 bool is_separator(const std::string& line) {
-  return line.find('-') != std::string::npos && line.find_first_not_of("- \t") == std::string::npos;
+  bool dash = false;
+  for (const char c : line) {
+    if (c == '-')
+      dash = true;
+    else if (c != ' ' && c != '\t')
+      return false;
+  }
+  return dash;
 }
 
 bool is_blank(const std::string& line) {
-  return line.find_first_not_of(" \t") == std::string::npos;
+  for (const char c : line)
+    if (c != ' ' && c != '\t') return false;
+  return true;
 }
 
 }  // namespace

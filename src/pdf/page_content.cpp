@@ -23,6 +23,8 @@ std::string page_content(const std::vector<printed_line>& lines, const std::vect
   bool begun = false;
   int last_x = 0, last_y = 0;  // where the run before started; the text space's origin at first
   int next_mcid = 0;
+  // Artifact lines that follow each other are one sequence.
+  bool artifact_open = false;
   // A move to (x, y) and `text` shown there.
   const auto show = [&](int x, int y, std::string_view text) {
     if (x == last_x && y == last_y - m.line_pitch) {
@@ -51,12 +53,18 @@ std::string page_content(const std::vector<printed_line>& lines, const std::vect
       append_points(out, m.line_pitch);
       out += " TL\n";
     }
-    if (is_tagged(lines[k], tag)) {
+    const bool artifact = !is_tagged(lines[k], tag);
+    if (artifact_open && !artifact) {
+      out += "EMC\n";
+      artifact_open = false;
+    }
+    if (!artifact) {
       out += tag.role == line_role::heading ? "/H1 <</MCID " : "/P <</MCID ";
       append_number(out, next_mcid++);
       out += ">> BDC\n";
-    } else {
+    } else if (!artifact_open) {
       out += "/Artifact BMC\n";
+      artifact_open = true;
     }
     for (const text_run& run : lines[k]) show(run.x, y, run.text);
     if (!tag.margin.empty()) {
@@ -69,8 +77,9 @@ std::string page_content(const std::vector<printed_line>& lines, const std::vect
       out += "0 g\n";
       append_font(out, m.font_size);
     }
-    out += "EMC\n";
+    if (!artifact) out += "EMC\n";
   }
+  if (artifact_open) out += "EMC\n";
   if (begun) out += "ET\n";
   return out;
 }

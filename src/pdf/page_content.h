@@ -17,8 +17,8 @@
 // one before it did, a line lower (the common case), is shown with '
 // alone. Each line that is_tagged is one marked-content sequence of its
 // role (/H1, /P) with the next identifier of the page, from 0, in the order
-// of the lines; an artifact line is an /Artifact sequence; a blank line
-// shows nothing. A line's margin text stands in 8 pt and grey at its
+// of the lines; artifact lines that follow each other are one /Artifact
+// sequence; a blank line shows nothing. A line's margin text stands in 8 pt and grey at its
 // baseline in the right margin, 2 mm from the text, within the line's
 // sequence, after a blank that keeps it a word of its own in the text. A
 // page without a run or margin text gives an empty stream.
