@@ -13,10 +13,10 @@
 #include <string_view>
 #include <vector>
 
+#include "pdf/embedded_font.h"
 #include "pdf/layout.h"
 #include "pdf/page_marks.h"
 #include "pdf/pdf_writer.h"
-#include "pdf/times_roman.h"
 #include "pdf/winansi.h"
 
 namespace {
@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const std::string& line : lines)
     for (const char c : line) {
       check(c == '\t' || static_cast<unsigned char>(c) >= 0x20);
-      check(c == '\t' || c == ' ' || times_roman_width(static_cast<unsigned char>(c)) > 0);
+      check(c == '\t' || c == ' ' || font_width(static_cast<unsigned char>(c)) > 0);
       if (!is_blank(c)) expected += c;
     }
   for (const printed_line& line : printed)
@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       int width = 0;
       for (const char c : run.text) {
         check(c != '\t');
-        width += times_roman_width(static_cast<unsigned char>(c)) * m.font_size;
+        width += font_width(static_cast<unsigned char>(c)) * m.font_size;
         if (!is_blank(c)) shown += c;
       }
       check(run.x >= m.side_margin);
@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(shown == expected);
 
   std::string pdf;
-  const int pages = write_pdf({{printed, month_and_year(lines)}}, m,
+  const int pages = write_pdf({{printed, month_and_year(lines), {}}}, m,
                               lines.empty() ? "" : lines.front(), (data[0] & 2) == 0, pdf);
   const int per_page = lines_per_page(m);
   check(pages ==

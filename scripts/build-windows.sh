@@ -14,7 +14,7 @@ tests=${OHNE_TESTS:-OFF}
 
 # libz-mingw-w64-dev: zlib's static library for the cross compiler, which
 # tepa-pdf.exe compresses its pages with.
-packages=(cmake make g++-mingw-w64-x86-64-posix libz-mingw-w64-dev python3)
+packages=(cmake make g++-mingw-w64-x86-64-posix libz-mingw-w64-dev python3 python3-fonttools fonts-liberation2 icc-profiles-free)
 [ "$tests" = ON ] && packages+=(wine wine64 libgtest-dev)
 "$src/scripts/deps.sh" "${packages[@]}"
 

@@ -26,6 +26,9 @@ install_missing cmake g++ make pkg-config python3 libgtest-dev libvterm-dev clan
 # tepa-pdf compresses its pages with zlib (linked statically: zlib1g-dev
 # holds libz.a); its tests read its files back with the system's PDF tools.
 install_missing poppler-utils qpdf zlib1g-dev
+# Its PDFs embed a font and a colour profile, built into the program from
+# these packages (the font subset by fontTools).
+install_missing python3-fonttools fonts-liberation2 icc-profiles-free
 
 # The sanitizer and fuzzer runtimes come in a package named after clang's
 # major version, so take the one that matches the clang just installed.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the release from the commit checked out:
-#   dist/tepa-VERSION-windows-x64.zip      the Windows programs and LIESMICH.txt
-#   dist/tepa-VERSION-linux-x86_64.tar.gz  the static Linux programs and LIESMICH.txt
+#   dist/tepa-VERSION-windows-x64.zip      the Windows programs, LIESMICH.txt and LIZENZEN.txt
+#   dist/tepa-VERSION-linux-x86_64.tar.gz  the static Linux programs, LIESMICH.txt and LIZENZEN.txt
 #   dist/SHA256SUMS                        the sums of both archives
 #   dist/debug/HOST/PROGRAM.debug          the debug information of each program
 # VERSION is the CMake project's. The programs are built in the release
@@ -24,7 +24,7 @@ jobs=${OHNE_JOBS:-4}
 dist="$src/dist"
 work="$src/build/release"
 
-packages=(cmake make g++ g++-mingw-w64-x86-64-posix libz-mingw-w64-dev python3 zip)
+packages=(cmake make g++ g++-mingw-w64-x86-64-posix libz-mingw-w64-dev python3 python3-fonttools fonts-liberation2 icc-profiles-free zip)
 signing=""
 if [ -n "${TEPA_SIGN_PKCS12:-}" ] || [ -n "${TEPA_SIGN_CERT:-}" ]; then
   signing=yes
@@ -122,16 +122,19 @@ else
   echo "          Windows will warn before starting these programs."
 fi
 
-# LIESMICH.txt for Windows' Notepad: UTF-8 with a byte-order mark and CR LF,
-# the version filled in.
-liesmich() {
+# LIESMICH.txt and LIZENZEN.txt (the licences of the font and the colour
+# profile built into tepa-pdf) for Windows' Notepad: UTF-8 with a byte-order
+# mark and CR LF, the version filled in.
+release_text() {
   printf '\357\273\277'
-  awk -v version="$version" '{ gsub(/@VERSION@/, version); printf "%s\r\n", $0 }' "$src/release/LIESMICH.txt"
+  awk -v version="$version" '{ gsub(/@VERSION@/, version); printf "%s\r\n", $0 }' "$src/release/$1"
 }
-liesmich >"$work/stage-windows/LIESMICH.txt"
 mkdir -p "$work/stage-linux/$name"
-liesmich >"$work/stage-linux/$name/LIESMICH.txt"
-chmod 644 "$work/stage-windows/LIESMICH.txt" "$work/stage-linux/$name/LIESMICH.txt"
+for text in LIESMICH.txt LIZENZEN.txt; do
+  release_text "$text" >"$work/stage-windows/$text"
+  release_text "$text" >"$work/stage-linux/$name/$text"
+  chmod 644 "$work/stage-windows/$text" "$work/stage-linux/$name/$text"
+done
 while read -r program; do mv "$work/stage-linux/$program" "$work/stage-linux/$name/"; done <"$work/linux-programs"
 
 # The archives: entries in a fixed order, every time the commit's, the zip
@@ -140,7 +143,7 @@ zip_file="$dist/$name-windows-x64.zip"
 tar_file="$dist/$name-linux-x86_64.tar.gz"
 find "$work/stage-windows" "$work/stage-linux" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 (cd "$work/stage-windows" && mapfile -t programs <"$work/windows-programs" &&
-  zip -X -D -q -9 "$zip_file" "${programs[@]}" LIESMICH.txt)
+  zip -X -D -q -9 "$zip_file" "${programs[@]}" LIESMICH.txt LIZENZEN.txt)
 tar -C "$work/stage-linux" --sort=name --format=gnu --mtime="@$SOURCE_DATE_EPOCH" \
   --owner=0 --group=0 --numeric-owner --mode='u+rwX,go+rX,go-w' -cf - "$name" | gzip -n -9 >"$tar_file"
 (cd "$dist" && sha256sum "$(basename "$zip_file")" "$(basename "$tar_file")" >SHA256SUMS)

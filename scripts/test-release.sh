@@ -4,7 +4,7 @@
 # with another time zone, umask and home), both signed with a throw-away
 # code-signing certificate made here, and then checks:
 # - the two builds' files are byte for byte the same;
-# - the archives hold exactly the programs and LIESMICH.txt, in a fixed
+# - the archives hold exactly the programs, LIESMICH.txt and LIZENZEN.txt, in a fixed
 #   order, with fixed modes, owner and the commit's time; SHA256SUMS holds;
 # - each Windows program: a 64-bit console program whose header names
 #   Windows 6.0, without link time stamp, debug sections, a link to its
@@ -101,7 +101,8 @@ mapfile -t linux_programs < <(xargs -d '\n' -n 1 basename <"$a/build/release/lin
 zip_date=$(TZ=UTC date -d "@$sde" '+%y-%b-%d %H:%M')
 expected=""
 for program in "${windows_programs[@]}"; do expected+="-rwxr-xr-x $zip_date $program"$'\n'; done
-expected+="-rw-r--r-- $zip_date LIESMICH.txt"
+expected+="-rw-r--r-- $zip_date LIESMICH.txt"$'\n'
+expected+="-rw-r--r-- $zip_date LIZENZEN.txt"
 listed=$(unzip -Z "$zip_file" | awk 'NR > 1 && $2 == "3.0" { print $1, $7, $8, $9 }')
 [ "$listed" = "$expected" ] || fail "the zip holds"$'\n'"$listed"$'\n'"instead of"$'\n'"$expected"
 
@@ -110,19 +111,21 @@ tar_date=$(TZ=UTC date -d "@$sde" '+%Y-%m-%d %H:%M')
 expected="drwxr-xr-x 0/0 $tar_date tepa-$version/"
 while read -r entry; do
   mode=-rwxr-xr-x
-  [ "$entry" = LIESMICH.txt ] && mode=-rw-r--r--
+  case "$entry" in *.txt) mode=-rw-r--r-- ;; esac
   expected+=$'\n'"$mode 0/0 $tar_date tepa-$version/$entry"
-done < <(printf '%s\n' "${linux_programs[@]}" LIESMICH.txt | LC_ALL=C sort)
+done < <(printf '%s\n' "${linux_programs[@]}" LIESMICH.txt LIZENZEN.txt | LC_ALL=C sort)
 listed=$(TZ=UTC tar tvzf "$tar_file" | awk '{ print $1, $2, $4, $5, $6 }')
 [ "$listed" = "$expected" ] || fail "the tar holds"$'\n'"$listed"$'\n'"instead of"$'\n'"$expected"
 gzip -lv "$tar_file" | grep -q 'defla' || fail "the tar is not gzip-compressed"
-echo "ok: archives hold ${windows_programs[*]} and LIESMICH.txt; SHA256SUMS holds"
+echo "ok: archives hold ${windows_programs[*]}, LIESMICH.txt and LIZENZEN.txt; SHA256SUMS holds"
 
 mkdir "$work/windows" "$work/linux"
 unzip -q "$zip_file" -d "$work/windows"
 tar -xzf "$tar_file" -C "$work/linux"
 cmp "$work/windows/LIESMICH.txt" "$work/linux/tepa-$version/LIESMICH.txt" ||
   fail "the archives' LIESMICH.txt differ"
+cmp "$work/windows/LIZENZEN.txt" "$work/linux/tepa-$version/LIZENZEN.txt" ||
+  fail "the archives' LIZENZEN.txt differ"
 
 # No folder of either build in any file of the release.
 for f in "$work/windows"/* "$work/linux/tepa-$version"/* "$dist"/debug/*/*; do
@@ -295,6 +298,23 @@ for number, line in enumerate(lines, 1):
 PY
   fail "LIESMICH.txt"
 echo "ok: LIESMICH.txt: UTF-8 with byte-order mark, CR LF, lines and underlines"
+
+# LIZENZEN.txt: the same form, with the font's licence and the profile's,
+# and LIESMICH.txt tells of it.
+python3 - "$work/windows/LIZENZEN.txt" "$work/windows/LIESMICH.txt" <<'PY' ||
+import sys
+
+data = open(sys.argv[1], "rb").read()
+assert data.startswith(b"\xef\xbb\xbf") and data.endswith(b"\r\n"), "no byte-order mark or line end"
+assert b"\r" not in data.replace(b"\r\n", b"") and b"\n" not in data.replace(b"\r\n", b""), "a bare line end"
+text = data[3:].decode("utf-8")
+for needed in ("SIL OPEN FONT LICENSE Version 1.1", "Reserved Font Name Liberation",
+               "The zlib/libpng License", "sRGB.icc", "Kalender Serif"):
+    assert needed in text, f"{needed} missing"
+assert "LIZENZEN.txt" in open(sys.argv[2], encoding="utf-8-sig").read(), "LIESMICH.txt does not name it"
+PY
+  fail "LIZENZEN.txt"
+echo "ok: LIZENZEN.txt: the font's and the colour profile's licences, named in LIESMICH.txt"
 
 echo "== the Windows suite under wine, the release's tepa.exe too"
 if [ "$caller_locale" = unset ]; then unset LC_ALL; else LC_ALL=$caller_locale; fi

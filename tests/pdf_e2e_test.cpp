@@ -130,8 +130,8 @@ TEST_F(PdfE2E, TheTwelveFilesOf2024BecomeTwoA4PagesEach) {
     expected += month_file_name(m, "24").substr(0, 5) + ".pdf: 2 Seiten\n";
   EXPECT_EQ(r.out, expected);
 
-  const char* months[] = {"JANUAR", "FEBRUAR", "MAERZ",     "APRIL",   "MAI",      "JUNI",
-                          "JULI",   "AUGUST",  "SEPTEMBER", "OKTOBER", "NOVEMBER", "DEZEMBER"};
+  const char* months[] = {"Januar", "Februar", "M\xC3\xA4rz", "April",   "Mai",      "Juni",
+                          "Juli",   "August",  "September",   "Oktober", "November", "Dezember"};
   for (int m = 1; m <= 12; m++) {
     const fs::path txt = dir / month_file_name(m, "24");
     fs::path pdf = txt;
@@ -140,11 +140,12 @@ TEST_F(PdfE2E, TheTwelveFilesOf2024BecomeTwoA4PagesEach) {
     EXPECT_EQ(info(pdf, "Pages"), "2");
     EXPECT_EQ(info(pdf, "Page size"), "595.28 x 841.89 pts (A4)");
     EXPECT_EQ(info(pdf, "PDF version"), "1.7");
-    EXPECT_EQ(info(pdf, "Title"),
-              std::string("KALENDER FUER DAS JAHR 2024 UND DEN MONAT ") + months[m - 1]);
+    EXPECT_EQ(info(pdf, "Title"), std::string("Monatskalender ") + months[m - 1] + " 2024");
     EXPECT_EQ(info(pdf, "CreationDate"), "");
     const std::string fonts = run_command({"pdffonts", pdf.string()}).out;
-    EXPECT_TRUE(std::regex_search(fonts, std::regex("\nTimes-Roman +Type 1 +WinAnsi +no ")))
+    // Embedded, as a subset, with a map to Unicode.
+    EXPECT_TRUE(std::regex_search(
+        fonts, std::regex("\n[A-Z]{6}\\+KalenderSerif +TrueType +WinAnsi +yes +yes +yes ")))
         << fonts;
     EXPECT_EQ(std::count(fonts.begin(), fonts.end(), '\n'), 3) << fonts;  // this font alone
     EXPECT_TRUE(qpdf_accepts(pdf));
@@ -210,7 +211,9 @@ TEST_F(PdfE2E, PagesThatShowTheSameLinesShareOneStream) {
   const std::string bytes = slurp(pdf);
   std::size_t streams = 0;
   for (std::size_t p = 0; (p = bytes.find("/FlateDecode", p)) != std::string::npos; p++) streams++;
-  EXPECT_EQ(streams, 24u);  // S, A, B, the twenty and the last page
+  // S, A, B, the twenty and the last page, and the font and the colour
+  // profile.
+  EXPECT_EQ(streams, 26u);
   std::map<std::pair<int, int>, std::string> expected;
   for (int k = 0; k < 45; k++) {
     for (const int page : {0, 1, 4, 26}) expected[{page, k}] = std::string(97, '-');

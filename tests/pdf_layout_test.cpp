@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "pdf/embedded_font.h"
 #include "pdf/layout.h"
 #include "pdf/month_names.h"
 #include "pdf/pdf_syntax.h"
 #include "pdf/pdf_writer.h"
-#include "pdf/times_roman.h"
 #include "pdf/winansi.h"
 
 namespace {
@@ -60,7 +60,7 @@ TEST(PdfText, EveryEncodedCharacterHasAWidthAndBackAgain) {
   for (int c = 0x20; c < 0x100; c++) {
     const char32_t u = winansi_unicode(static_cast<unsigned char>(c));
     if (u == 0xFFFD) continue;
-    EXPECT_GT(times_roman_width(static_cast<unsigned char>(c)), 0) << c;
+    EXPECT_GT(font_width(static_cast<unsigned char>(c)), 0) << c;
     std::string utf8;
     if (u < 0x800) {
       utf8 = {static_cast<char>(0xC0 | (u >> 6)), static_cast<char>(0x80 | (u & 0x3F))};
@@ -169,7 +169,7 @@ TEST(PdfLayout, EqualLinesAreSetAlikeEachInItsOwnText) {
 // The width of `s` at 14 pt.
 int width_at_14(const std::string& s) {
   int w = 0;
-  for (const char c : s) w += times_roman_width(static_cast<unsigned char>(c)) * 14;
+  for (const char c : s) w += font_width(static_cast<unsigned char>(c)) * 14;
   return w;
 }
 
@@ -330,7 +330,7 @@ int pages_of(std::size_t count, bool landscape) {
   std::string pdf;
   const std::vector<std::string> lines(count, "x");
   const int pages =
-      write_pdf({{set_lines(lines, a4(landscape)), ""}}, a4(landscape), "T", true, pdf);
+      write_pdf({{set_lines(lines, a4(landscape)), "", {}}}, a4(landscape), "T", true, pdf);
   int counted = 0;
   for (std::size_t p = pdf.find("/Type /Page "); p != std::string::npos;
        p = pdf.find("/Type /Page ", p + 1))

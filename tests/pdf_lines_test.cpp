@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "pdf/embedded_font.h"
 #include "pdf/layout.h"
 #include "pdf/page_content.h"
 #include "pdf/pdf_writer.h"
-#include "pdf/times_roman.h"
 #include "pdf/winansi.h"
 
 namespace {
@@ -24,7 +24,7 @@ int thousandths_of(double cm) { return static_cast<int>(std::lround(cm / 2.54 * 
 // The width of `s` in Times-Roman at 14 pt, in thousandths of a point.
 int width_at_14(const std::string& s) {
   int w = 0;
-  for (const char c : s) w += times_roman_width(static_cast<unsigned char>(c)) * 14;
+  for (const char c : s) w += font_width(static_cast<unsigned char>(c)) * 14;
   return w;
 }
 
@@ -63,7 +63,7 @@ TEST(PdfLines, OnlyValidUtf8IsDecodedAndEveryOtherByteStaysItself) {
   };
   for (const auto& c : cases) EXPECT_EQ(winansi_lines(c.file), c.lines) << c.name;
   EXPECT_EQ(winansi_unicode(0x7F), U'\uFFFD');
-  EXPECT_EQ(times_roman_width(0x7F), 0);
+  EXPECT_EQ(font_width(0x7F), 0);
 }
 
 // The runs of the only printed line `line` gives: where each starts and
@@ -197,13 +197,15 @@ TEST(PdfLines, EveryPageStreamClosesItsTextObject) {
   const std::vector<printed_line> printed = set_lines(lines, m);
   for (std::size_t to = 1; to <= printed.size(); to++) {
     SCOPED_TRACE(to);
-    const std::string content = page_content(printed, 0, to, m);
+    const std::string content =
+        page_content(printed, std::vector<line_tag>(printed.size()), 0, to, m);
     EXPECT_EQ(content.substr(0, 3), "BT\n");
     EXPECT_EQ(content.substr(content.size() - 3), "ET\n");
     EXPECT_EQ(count_lines(content, "BT"), 1);
     EXPECT_EQ(count_lines(content, "ET"), 1);
   }
-  EXPECT_EQ(page_content(printed, 1, 2, m), "");  // the empty line alone
+  EXPECT_EQ(page_content(printed, std::vector<line_tag>(printed.size()), 1, 2, m),
+            "");  // the empty line alone
 }
 
 // Pages with the same words at another indentation show them where each
@@ -211,9 +213,9 @@ TEST(PdfLines, EveryPageStreamClosesItsTextObject) {
 TEST(PdfLines, TheSameWordsAtAnotherIndentationGetAStreamOfTheirOwn) {
   const page_geometry m = a4(false);
   const std::vector<std::string> flush(3, "Zeile"), indented(3, "   Zeile"), tabbed(3, "\tZeile");
-  const std::string a = page_content(set_lines(flush, m), 0, 3, m);
-  const std::string b = page_content(set_lines(indented, m), 0, 3, m);
-  const std::string c = page_content(set_lines(tabbed, m), 0, 3, m);
+  const std::string a = page_content(set_lines(flush, m), std::vector<line_tag>(3), 0, 3, m);
+  const std::string b = page_content(set_lines(indented, m), std::vector<line_tag>(3), 0, 3, m);
+  const std::string c = page_content(set_lines(tabbed, m), std::vector<line_tag>(3), 0, 3, m);
   EXPECT_NE(a, b);
   EXPECT_NE(a, c);
   EXPECT_NE(b, c);

@@ -128,8 +128,8 @@ TEST_F(PdfPrint, TheCatalogAsksForItsOwnSizeOneSidedAndNamesGerman) {
       run_command({"qpdf", "--show-object=" + root[1].str(), pdf.string()}).out;
   EXPECT_NE(catalog.find("/Type /Catalog"), std::string::npos) << catalog;
   EXPECT_NE(catalog.find("/Lang (de-DE)"), std::string::npos) << catalog;
-  EXPECT_NE(catalog.find("/ViewerPreferences << /Duplex /Simplex /PickTrayByPDFSize true "
-                         "/PrintScaling /None >>"),
+  EXPECT_NE(catalog.find("/ViewerPreferences << /DisplayDocTitle true /Duplex /Simplex "
+                         "/PickTrayByPDFSize true /PrintScaling /None >>"),
             std::string::npos)
       << catalog;
   const command_result check = run_command({"qpdf", "--check", pdf.string()});
@@ -277,9 +277,24 @@ TEST_F(PdfPrint, EachPageIsLabelledWithItsMonthAndPlace) {
   }
 }
 
+// `stream` without its marked-content operators (the lines that begin a
+// sequence, BDC or BMC, and those that end one, EMC): what it draws.
+std::string drawn(const std::string& stream) {
+  std::string out;
+  for (std::size_t start = 0, end; start < stream.size(); start = end + 1) {
+    end = stream.find('\n', start);
+    if (end == std::string::npos) end = stream.size();
+    const std::string line = stream.substr(start, end - start);
+    if (line == "EMC" || line.ends_with(" BDC") || line.ends_with(" BMC")) continue;
+    out += line + '\n';
+  }
+  return out;
+}
+
 // Without marks and labels each page shows its text alone, byte for byte the
-// stream tepa-pdf wrote before pages had them; with them, that stream is
-// still the page's first.
+// stream tepa-pdf wrote before pages had them (but for the marks of its
+// tagged structure, which draw nothing); with them, that stream is still
+// the page's first.
 TEST_F(PdfPrint, SchlichtLeavesThePagesAsAWordProcessorPrintsThem) {
   january();
   struct plain_case {
@@ -295,8 +310,10 @@ TEST_F(PdfPrint, SchlichtLeavesThePagesAsAWordProcessorPrintsThem) {
     ASSERT_EQ(run(options, "01_24.txt").status, 0);
     const auto plain = page_streams(dir / "01_24.pdf");
     ASSERT_EQ(plain.size(), expected.size());
-    for (std::size_t p = 0; p < plain.size(); p++)
-      EXPECT_EQ(plain[p], std::vector<std::string>{expected[p]}) << "Seite " << p + 1;
+    for (std::size_t p = 0; p < plain.size(); p++) {
+      ASSERT_EQ(plain[p].size(), 1u) << "Seite " << p + 1;
+      EXPECT_EQ(drawn(plain[p][0]), expected[p]) << "Seite " << p + 1;
+    }
     for (const pdf_word& w : pdf_words(dir / "01_24.pdf"))
       EXPECT_LE(w.y1, c.s.height - top_margin) << w.text;
 
@@ -305,7 +322,7 @@ TEST_F(PdfPrint, SchlichtLeavesThePagesAsAWordProcessorPrintsThem) {
     ASSERT_EQ(marked.size(), expected.size());
     for (std::size_t p = 0; p < marked.size(); p++) {
       ASSERT_EQ(marked[p].size(), 3u) << "Seite " << p + 1;  // text, marks, label
-      EXPECT_EQ(marked[p][0], expected[p]) << "Seite " << p + 1;
+      EXPECT_EQ(drawn(marked[p][0]), expected[p]) << "Seite " << p + 1;
     }
   }
 }

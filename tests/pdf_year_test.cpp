@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -103,7 +104,7 @@ TEST_F(PdfYear, TheTwelveMonthsOf2024Are24A4PagesInCalendarOrder) {
   EXPECT_EQ(r.out, "Kalender_24.pdf: 24 Seiten\n");
   const fs::path pdf = dir / "Kalender_24.pdf";
   EXPECT_EQ(pdf_info(pdf, "Pages"), "24");
-  EXPECT_EQ(pdf_info(pdf, "Title"), "Kalender 2024");
+  EXPECT_EQ(pdf_info(pdf, "Title"), "Monatskalender 2024");
   EXPECT_EQ(run_command({"qpdf", "--check", pdf.string()}).status, 0);
   // Nothing but the one PDF.
   for (int m = 1; m <= 12; m++) {
@@ -227,6 +228,56 @@ TEST_F(PdfYear, AYearWithoutAllTwelveMonthsIsNotWritten) {
             "kal/Kalender_24.pdf: nicht geschrieben, es fehlt Juli\n");
   EXPECT_EQ(pdf_info(dir / "Kalender_25.pdf", "Pages"), "12");
   EXPECT_EQ(slurp(dir / "kal" / "Kalender_24.pdf"), old_pdf);
+}
+
+// The year's outline: one entry a month, each to that month's first page,
+// opened by the viewer; the page labels name each page's month; the
+// structure holds each month's title as a heading.
+TEST(PdfYearOutline, EachMonthIsABookmarkAndNamesItsPages) {
+  temp_dir tmp;
+  run_options opt;
+  opt.program = OHNE_PROGRAM;
+  opt.cwd = tmp.path;
+  opt.input = "90\r2025\r\x1b";
+  ASSERT_TRUE(ended_normally(run_program(opt)));
+  ASSERT_EQ(pdf_run(tmp.path, {"--jahr"}).status, 0);
+  const fs::path pdf = tmp.path / "Kalender_25.pdf";
+  ASSERT_EQ(pdf_info(pdf, "Pages"), "24");
+
+  const std::string outline =
+      run_command({"qpdf", "--json", "--json-key=outlines", pdf.string()}).out;
+  const std::regex item("\"destpageposfrom1\": ([0-9]+),[^}]*\"title\": \"([^\"]*)\"");
+  std::vector<std::string> found, expected;
+  for (std::sregex_iterator it(outline.begin(), outline.end(), item), end; it != end; ++it)
+    found.push_back((*it)[2].str() + " @" + (*it)[1].str());
+  for (int m = 0; m < 12; m++)
+    expected.push_back(std::string(names[m]) + " 2025 @" + std::to_string(2 * m + 1));
+  EXPECT_EQ(found, expected) << outline;
+
+  const std::string trailer = run_command({"qpdf", "--show-object=trailer", pdf.string()}).out;
+  std::smatch root;
+  ASSERT_TRUE(std::regex_search(trailer, root, std::regex("/Root ([0-9]+) 0 R"))) << trailer;
+  const std::string catalog =
+      run_command({"qpdf", "--show-object=" + root[1].str(), pdf.string()}).out;
+  EXPECT_NE(catalog.find("/PageMode /UseOutlines"), std::string::npos) << catalog;
+
+  const std::string labels =
+      run_command({"qpdf", "--json", "--json-key=pagelabels", pdf.string()}).out;
+  const std::regex range("\"index\": ([0-9]+),\\s*\"label\": \\{\\s*\"/P\": \"u:([^\"]*)\"");
+  std::vector<std::string> ranges, expected_ranges;
+  for (std::sregex_iterator it(labels.begin(), labels.end(), range), end; it != end; ++it)
+    ranges.push_back((*it)[1].str() + " " + (*it)[2].str());
+  for (int m = 0; m < 12; m++)
+    expected_ranges.push_back(std::to_string(2 * m) + " " + names[m] + " 2025, Seite ");
+  EXPECT_EQ(ranges, expected_ranges) << labels;
+
+  const std::string tree = run_command({"pdfinfo", "-struct-text", pdf.string()}).out;
+  std::vector<std::string> headings;
+  const std::regex heading("  H1 \\(block\\)\n    \"([^\"]*)\"");
+  for (std::sregex_iterator it(tree.begin(), tree.end(), heading), end; it != end; ++it)
+    headings.push_back((*it)[1].str());
+  ASSERT_EQ(headings.size(), 12u) << tree;
+  EXPECT_EQ(headings[2], "KALENDER FUER DAS JAHR 2025 UND DEN MONAT  MAERZ");
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstddef>
 
-#include "pdf/times_roman.h"
+#include "pdf/embedded_font.h"
 
 namespace {
 
@@ -115,12 +115,16 @@ int baseline(const page_geometry& m, int k) {
   return m.height - m.top_margin - m.ascent - k * m.line_pitch;
 }
 
-std::vector<printed_line> set_lines(const std::vector<std::string>& lines, const page_geometry& m) {
+std::vector<printed_line> set_lines(const std::vector<std::string>& lines, const page_geometry& m,
+                                    std::vector<std::size_t>* sources) {
   width_table widths;
   for (int c = 0; c < 256; c++)
-    widths[static_cast<std::size_t>(c)] =
-        times_roman_width(static_cast<unsigned char>(c)) * m.font_size;
+    widths[static_cast<std::size_t>(c)] = font_width(static_cast<unsigned char>(c)) * m.font_size;
   std::vector<printed_line> printed;
-  for (const std::string& line : lines) set_line(line, m, widths, printed);
+  if (sources) sources->clear();
+  for (std::size_t k = 0; k < lines.size(); k++) {
+    set_line(lines[k], m, widths, printed);
+    if (sources) sources->resize(printed.size(), k);
+  }
   return printed;
 }

@@ -1,10 +1,12 @@
-// How the lines of a month file stand on the pages: A4 in Times-Roman 14 pt
+// How the lines of a month file stand on the pages: A4 in the embedded font
+// (the metrics of Times New Roman) at 14 pt
 // with single spacing, 2.5 cm margins left and right and 2 cm top and
 // bottom, a tab stop every 1.25 cm, and long lines wrapped at the right
 // margin as a word processor wraps them. Lengths are whole thousandths of a
 // point (1/72 inch), so that both hosts compute the same numbers.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,5 +50,8 @@ using printed_line = std::vector<text_run>;
 // follows a word, before the word that does not fit, or, where the line has
 // no such place, before the first character that does not fit. Blanks never
 // break a line: at the margin they hang beyond it. Every run lies between
-// the margins. The runs view `lines`, which must outlive them.
-std::vector<printed_line> set_lines(const std::vector<std::string>& lines, const page_geometry& m);
+// the margins. The runs view `lines`, which must outlive them. With
+// `sources`, it is given for each printed line the index of the line of
+// `lines` it comes from.
+std::vector<printed_line> set_lines(const std::vector<std::string>& lines, const page_geometry& m,
+                                    std::vector<std::size_t>* sources = nullptr);

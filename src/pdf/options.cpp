@@ -23,6 +23,8 @@ options_answer read_options(const std::vector<std::string>& args, std::string_vi
       options.year = true;
     } else if (arg == "--schlicht") {
       options.plain = true;
+    } else if (arg == "--kw") {
+      options.week_numbers = true;
     } else if (arg.size() > 1 && arg[0] == '-') {
       unknown = arg;
       return options_answer::unknown;
@@ -52,6 +54,7 @@ std::vector<std::string> pdf_help_text() {
       "  --quer      Querformat: drei Seiten je Monat",
       "  --jahr      je Jahr eine Datei Kalender_JJ.pdf mit seinen Monaten",
       "  --schlicht  ohne Schnittmarken und Seitenangaben",
+      "  --kw        die Kalenderwoche neben jedem Montag",
       "  --          was folgt, ist eine Datei, auch mit - am Anfang",
       "  --help, -h  diese Hilfe",
       "  --version   die Version",

@@ -8,9 +8,10 @@
 
 // What the arguments ask of a run.
 struct pdf_options {
-  bool landscape = false;  // --quer: the pages on their side
-  bool year = false;       // --jahr: one PDF a year instead of one a month file
-  bool plain = false;      // --schlicht: no cut marks, no labels
+  bool landscape = false;     // --quer: the pages on their side
+  bool year = false;          // --jahr: one PDF a year instead of one a month file
+  bool plain = false;         // --schlicht: no cut marks, no labels
+  bool week_numbers = false;  // --kw: each Montag's ISO week in the margin
   std::vector<std::string> files;
 };
 

@@ -2,8 +2,8 @@
 
 #include <cstddef>
 
+#include "pdf/embedded_font.h"
 #include "pdf/pdf_syntax.h"
-#include "pdf/times_roman.h"
 
 namespace {
 
@@ -88,18 +88,20 @@ std::string page_label(std::string_view month_year, int k, int n) {
 
 std::string cut_marks(const page_geometry& m, bool top, bool bottom) {
   if (!top && !bottom) return {};
-  std::string out = "q\n0.3 w 0.5 G\n";
+  // An artifact: a reader of the text meets nothing of it.
+  std::string out = "/Artifact BMC\nq\n0.3 w 0.5 G\n";
   if (top) append_marks(out, m, m.height - m.top_margin);
   if (bottom) append_marks(out, m, m.height - m.top_margin - lines_per_page(m) * m.line_pitch);
-  out += "Q\n";
+  out += "Q\nEMC\n";
   return out;
 }
 
 std::string page_label_text(const page_geometry& m, std::string_view label) {
   // In the middle of the sheet's width.
   int width = 0;
-  for (const char c : label) width += times_roman_width(static_cast<unsigned char>(c)) * label_size;
-  std::string out = "BT\n/F1 ";
+  for (const char c : label) width += font_width(static_cast<unsigned char>(c)) * label_size;
+  // An artifact of the page's pagination, which a reader of the text skips.
+  std::string out = "/Artifact <</Type /Pagination /Subtype /Footer>> BDC\nBT\n/F1 ";
   append_number(out, label_size);
   out += " Tf\n";
   append_points(out, (m.width - width) / 2);
@@ -107,6 +109,6 @@ std::string page_label_text(const page_geometry& m, std::string_view label) {
   append_points(out, label_baseline);
   out += " Td ";
   append_string(out, label);
-  out += " Tj\nET\n";
+  out += " Tj\nET\nEMC\n";
   return out;
 }

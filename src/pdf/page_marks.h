@@ -29,9 +29,10 @@ std::string page_label(std::string_view month_year, int k, int n);
 // the next. So two sheets cut at their marks keep the line pitch across the
 // cut. Empty for neither. The stream keeps its drawing state to itself
 // (q ... Q), so that the streams after it on the page start from the
-// page's own state.
+// page's own state, and is an artifact, which a reader of the text skips.
 std::string cut_marks(const page_geometry& m, bool top, bool bottom);
 
 // The content stream that shows `label` (WinAnsiEncoding, as page_label
-// gives it) in the font /F1 at 8 pt, in the middle of the bottom margin.
+// gives it) in the font /F1 at 8 pt, in the middle of the bottom margin:
+// an artifact of the pagination, which a reader of the text skips.
 std::string page_label_text(const page_geometry& m, std::string_view label);

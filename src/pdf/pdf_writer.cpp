@@ -8,15 +8,26 @@
 #include <new>
 #include <utility>
 
+#include "pdf/embedded_font.h"
 #include "pdf/page_content.h"
 #include "pdf/page_marks.h"
 #include "pdf/pdf_syntax.h"
+#include "pdf/srgb_profile.h"
+#include "pdf/unicode_map.h"
+#include "pdf/xmp_metadata.h"
 
 namespace {
 
-// The objects of fixed number. The pages follow from object 5 on, each
-// followed by its content stream unless it shares an earlier page's.
-constexpr int catalog = 1, page_tree = 2, font = 3, info = 4, first_page = 5;
+// The objects of fixed number. The pages follow from object 12 on, each
+// followed by its content streams unless it shares an earlier page's; then
+// the structure elements and the outline.
+constexpr int catalog = 1, page_tree = 2, font = 3, info = 4, font_descriptor = 5, font_file = 6,
+              to_unicode = 7, metadata = 8, profile = 9, structure_root = 10, document = 11,
+              first_page = 12;
+
+// The longest title written, in characters: a title is a line of the file,
+// which may be very long, and a PDF string has a limit.
+constexpr std::size_t longest_title = 500;
 
 // The objects of a file being written, and where each begins: the cross-
 // reference table lists these offsets.
@@ -40,40 +51,29 @@ struct pdf_objects {
   }
 };
 
-// A zlib deflate stream at zlib's default level, made once for the content
-// streams of a file and reset for each of them (each comes out as compress2
-// would give it). zlib fails only when it lacks memory (the output buffer
-// holds deflateBound's worst case), and that is thrown as std::bad_alloc.
-struct deflater {
-  z_stream stream{};
-  deflater() {
-    if (deflateInit(&stream, Z_DEFAULT_COMPRESSION) != Z_OK) throw std::bad_alloc();
-  }
-  ~deflater() { deflateEnd(&stream); }
-  deflater(const deflater&) = delete;
-  deflater& operator=(const deflater&) = delete;
+// `text` as one zlib stream at zlib's default level. zlib fails only when
+// it lacks memory (the output holds compressBound's worst case), and that
+// is thrown as std::bad_alloc.
+std::string deflated(const std::string& text) {
+  auto size = compressBound(static_cast<uLong>(text.size()));
+  std::string packed(size, '\0');
+  if (compress2(reinterpret_cast<Bytef*>(packed.data()), &size,
+                reinterpret_cast<const Bytef*>(text.data()), static_cast<uLong>(text.size()),
+                Z_DEFAULT_COMPRESSION) != Z_OK)
+    throw std::bad_alloc();
+  packed.resize(size);
+  return packed;
+}
 
-  // `text` as one zlib stream.
-  std::string deflated(const std::string& text) {
-    deflateReset(&stream);
-    std::string packed(deflateBound(&stream, static_cast<uLong>(text.size())), '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-    stream.avail_in = static_cast<uInt>(text.size());
-    stream.next_out = reinterpret_cast<Bytef*>(packed.data());
-    stream.avail_out = static_cast<uInt>(packed.size());
-    if (deflate(&stream, Z_FINISH) != Z_STREAM_END) throw std::bad_alloc();
-    packed.resize(stream.total_out);
-    return packed;
-  }
-};
-
-// Object `number`: a stream of `data`, compressed by zlib when `deflated`.
-void append_stream(pdf_objects& objects, int number, const std::string& data, bool deflated) {
+// Object `number`: a stream of `data` with the dictionary entries `entries`
+// besides its length (" /Filter /FlateDecode" for data compressed by zlib).
+void append_stream(pdf_objects& objects, int number, std::string_view data,
+                   std::string_view entries = {}) {
   std::string& out = objects.out;
   objects.begin(number);
   out += "<< /Length ";
   append_number(out, static_cast<long long>(data.size()));
-  if (deflated) out += " /Filter /FlateDecode";
+  out += entries;
   out += " >>\nstream\n";
   out += data;
   out += "\nendstream\n";
@@ -129,45 +129,115 @@ void append_xref_and_trailer(pdf_objects& objects) {
   out += "\n%%EOF\n";
 }
 
+// The font, its descriptor, its program and its map to Unicode. The widths
+// are the font program's own, code by code from 32 on.
+void append_font(pdf_objects& objects) {
+  std::string& out = objects.out;
+  objects.begin(font);
+  out += "<< /Type /Font /Subtype /TrueType /BaseFont /";
+  out += font_name();
+  out += " /FirstChar 32 /LastChar 255 /Widths [";
+  for (int code = 32; code < 256; code++) {
+    if (code > 32) out += ' ';
+    append_number(out, font_width(static_cast<unsigned char>(code)));
+  }
+  out += "] /Encoding /WinAnsiEncoding /FontDescriptor ";
+  objects.reference(font_descriptor);
+  out += " /ToUnicode ";
+  objects.reference(to_unicode);
+  out += " >>\n";
+  objects.end();
+
+  objects.begin(font_descriptor);
+  out += "<< /Type /FontDescriptor /FontName /";
+  out += font_name();
+  out += ' ';
+  out += font_descriptor_entries();
+  out += " /FontFile2 ";
+  objects.reference(font_file);
+  out += " >>\n";
+  objects.end();
+
+  std::string entries = " /Length1 ";
+  append_number(entries, font_program_length());
+  entries += " /Filter /FlateDecode";
+  append_stream(objects, font_file, font_program(), entries);
+  append_stream(objects, to_unicode, to_unicode_cmap());
+}
+
+// A structure element of the document: a heading or a paragraph, and the
+// marked content it is made of, page by page.
+struct element {
+  bool heading = false;
+  std::vector<std::pair<int, int>> content;  // (page object, marked-content identifier)
+  int number = 0;                            // its object, once it has content
+};
+
+// The structure element object of `e`, a child of the document element:
+// its marked content by identifier with the page they are on, or, where
+// it runs over pages, by a reference to each page's.
+void append_element(pdf_objects& objects, const element& e) {
+  std::string& out = objects.out;
+  objects.begin(e.number);
+  out += e.heading ? "<< /Type /StructElem /S /H1 /P " : "<< /Type /StructElem /S /P /P ";
+  objects.reference(document);
+  const bool one_page = std::all_of(e.content.begin(), e.content.end(),
+                                    [&](const auto& c) { return c.first == e.content[0].first; });
+  if (one_page) {
+    out += " /Pg ";
+    objects.reference(e.content[0].first);
+    out += " /K ";
+    if (e.content.size() > 1) out += '[';
+    for (std::size_t k = 0; k < e.content.size(); k++) {
+      if (k > 0) out += ' ';
+      append_number(out, e.content[k].second);
+    }
+    if (e.content.size() > 1) out += ']';
+  } else {
+    out += " /K [";
+    for (std::size_t k = 0; k < e.content.size(); k++) {
+      if (k > 0) out += ' ';
+      out += "<< /Type /MCR /Pg ";
+      objects.reference(e.content[k].first);
+      out += " /MCID ";
+      append_number(out, e.content[k].second);
+      out += " >>";
+    }
+    out += ']';
+  }
+  out += " >>\n";
+  objects.end();
+}
+
 }  // namespace
 
 int write_pdf(const std::vector<pdf_part>& parts, const page_geometry& m, std::string_view title,
               bool marks, std::string& out) {
   const auto per_page = static_cast<std::size_t>(lines_per_page(m));
+  const std::string_view shown_title = title.substr(0, longest_title);
 
   out.clear();
   pdf_objects objects{out, {}};
   // The second line's bytes above 127 mark the file as binary for programs
-  // that guess. Version 1.7 for the viewer preferences of the catalog.
+  // that guess. Version 1.7, which PDF/A-2 builds on.
   out += "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
 
-  // A reader's print dialog is to print the pages at their own size, one-
-  // sided, on paper of that size: scaled to fit or printed on both sides,
-  // the sheets of a month no longer fit together.
-  objects.begin(catalog);
-  out += "<< /Type /Catalog /Pages ";
-  objects.reference(page_tree);
-  out +=
-      " /ViewerPreferences << /PrintScaling /None /Duplex /Simplex /PickTrayByPDFSize true >>"
-      " /Lang (de-DE) >>\n";
-  objects.end();
-
-  objects.begin(font);
-  out += "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman /Encoding /WinAnsiEncoding >>\n";
-  objects.end();
+  append_font(objects);
 
   objects.begin(info);
   out += "<< /Title ";
-  append_text_string(out, title);
+  append_text_string(out, shown_title);
   out += " >>\n";
   objects.end();
+
+  append_stream(objects, metadata, xmp_metadata(shown_title), " /Type /Metadata /Subtype /XML");
+  append_stream(objects, profile, srgb_profile(), " /N 3 /Filter /FlateDecode");
 
   // Pages that show the same text share one content stream: a long
   // separator line fills page after page with the same dashes. Each stream
   // written is kept here by its text, with its object number.
   std::map<std::string, int> streams;
   using stream_entry = std::map<std::string, int>::const_iterator;
-  deflater zlib;
   // The cut marks depend on the page's place in its part alone: the first
   // page's at its foot, those of the pages between at head and foot, the
   // last page's at its head; a part's only page has none. Each kind is one
@@ -177,14 +247,38 @@ int write_pdf(const std::vector<pdf_part>& parts, const page_geometry& m, std::s
                     between_marks = cut_marks(m, true, true),
                     last_marks = cut_marks(m, true, false);
   std::vector<int> page_numbers;
+  std::vector<std::size_t> part_pages;  // the index of each part's first page
+  std::vector<element> elements;
+  // For each page that shows marked content, its index in the parent tree
+  // (its /StructParents) and the elements its identifiers belong to.
+  std::vector<std::vector<std::size_t>> parent_tree;
   int next = first_page;
   for (const pdf_part& part : parts) {
     const std::size_t lines = part.lines.size();
     const std::size_t pages = lines == 0 ? 1 : (lines + per_page - 1) / per_page;
+    // Without tags of its own, each line with text is a paragraph.
+    std::vector<line_tag> own_tags;
+    if (part.tags.size() != lines) {
+      own_tags.resize(lines);
+      for (std::size_t k = 0; k < lines; k++) own_tags[k].element = k;
+    }
+    const std::vector<line_tag>& tags = part.tags.size() == lines ? part.tags : own_tags;
+    const std::size_t first_element = elements.size();
+    part_pages.push_back(page_numbers.size());
     for (std::size_t p = 0; p < pages; p++) {
       const std::size_t from = p * per_page, to = std::min(lines, from + per_page);
       const int page = next++;
       page_numbers.push_back(page);
+      // The page's marked content in the order page_content numbers it.
+      std::vector<std::size_t> page_elements;
+      for (std::size_t k = from; k < to; k++) {
+        if (!is_tagged(part.lines[k], tags[k])) continue;
+        const std::size_t e = first_element + tags[k].element;
+        if (elements.size() <= e) elements.resize(e + 1);
+        elements[e].heading = tags[k].role == line_role::heading;
+        elements[e].content.emplace_back(page, static_cast<int>(page_elements.size()));
+        page_elements.push_back(e);
+      }
       // The page's streams, in the order it shows them, and those of them
       // written first after this page, each with whether it is compressed:
       // the text is, the marks are a few short lines and stay as they are.
@@ -198,7 +292,7 @@ int write_pdf(const std::vector<pdf_part>& parts, const page_geometry& m, std::s
         }
         contents.push_back(stream->second);
       };
-      show(page_content(part.lines, from, to, m), true);
+      show(page_content(part.lines, tags, from, to, m), true);
       if (marks && pages > 1)
         show(p == 0 ? first_marks : p + 1 == pages ? last_marks : between_marks, false);
       const int label = marks ? next++ : 0;
@@ -207,6 +301,11 @@ int write_pdf(const std::vector<pdf_part>& parts, const page_geometry& m, std::s
       objects.begin(page);
       out += "<< /Type /Page /Parent ";
       objects.reference(page_tree);
+      if (!page_elements.empty()) {
+        out += " /StructParents ";
+        append_number(out, static_cast<long long>(parent_tree.size()));
+        parent_tree.push_back(std::move(page_elements));
+      }
       out += " /Contents ";
       if (contents.size() > 1) out += '[';
       for (std::size_t k = 0; k < contents.size(); k++) {
@@ -217,19 +316,104 @@ int write_pdf(const std::vector<pdf_part>& parts, const page_geometry& m, std::s
       out += " >>\n";
       objects.end();
 
-      for (const auto& [stream, deflate] : fresh)
-        append_stream(objects, stream->second,
-                      deflate ? zlib.deflated(stream->first) : stream->first, deflate);
+      for (const auto& [stream, deflate] : fresh) {
+        if (deflate)
+          append_stream(objects, stream->second, deflated(stream->first), " /Filter /FlateDecode");
+        else
+          append_stream(objects, stream->second, stream->first);
+      }
       if (marks) {
         const int k = static_cast<int>(p + 1), n = static_cast<int>(pages);
-        append_stream(objects, label, page_label_text(m, page_label(part.month_year, k, n)), false);
+        append_stream(objects, label, page_label_text(m, page_label(part.month_year, k, n)));
       }
     }
   }
   const std::size_t pages = page_numbers.size();
 
-  // The page tree last, when the pages are known; the page size and the
-  // font are the same for every page and stand here once.
+  // The structure: the document element holds the headings and paragraphs
+  // in the order of the file; the parent tree leads from each page's
+  // marked content back to them.
+  for (element& e : elements)
+    if (!e.content.empty()) e.number = next++;
+  for (const element& e : elements)
+    if (e.number != 0) append_element(objects, e);
+  objects.begin(document);
+  out += "<< /Type /StructElem /S /Document /P ";
+  objects.reference(structure_root);
+  out += " /K [";
+  bool first = true;
+  for (const element& e : elements) {
+    if (e.number == 0) continue;
+    if (!first) out += ' ';
+    first = false;
+    objects.reference(e.number);
+  }
+  out += "] >>\n";
+  objects.end();
+  objects.begin(structure_root);
+  out += "<< /Type /StructTreeRoot /K ";
+  objects.reference(document);
+  out += " /ParentTree << /Nums [";
+  for (std::size_t k = 0; k < parent_tree.size(); k++) {
+    if (k > 0) out += ' ';
+    append_number(out, static_cast<long long>(k));
+    out += " [";
+    for (std::size_t i = 0; i < parent_tree[k].size(); i++) {
+      if (i > 0) out += ' ';
+      objects.reference(elements[parent_tree[k][i]].number);
+    }
+    out += ']';
+  }
+  out += "] >> /ParentTreeNextKey ";
+  append_number(out, static_cast<long long>(parent_tree.size()));
+  out += " >>\n";
+  objects.end();
+
+  // With more than one part, an outline leads to each part's first page,
+  // and the page labels name each page's month.
+  const bool outline = parts.size() > 1;
+  const auto part_name = [&](std::size_t k) {
+    return parts[k].month_year.empty() ? "Seite " + std::to_string(part_pages[k] + 1)
+                                       : parts[k].month_year;
+  };
+  const int outline_root = outline ? next++ : 0;
+  if (outline) {
+    const int first_item = next;
+    next += static_cast<int>(parts.size());
+    const int last_item = next - 1;
+    objects.begin(outline_root);
+    out += "<< /Type /Outlines /First ";
+    objects.reference(first_item);
+    out += " /Last ";
+    objects.reference(last_item);
+    out += " /Count ";
+    append_number(out, static_cast<long long>(parts.size()));
+    out += " >>\n";
+    objects.end();
+    for (std::size_t k = 0; k < parts.size(); k++) {
+      const int item = first_item + static_cast<int>(k);
+      objects.begin(item);
+      out += "<< /Title ";
+      append_text_string(out, part_name(k));
+      out += " /Parent ";
+      objects.reference(outline_root);
+      if (item > first_item) {
+        out += " /Prev ";
+        objects.reference(item - 1);
+      }
+      if (item < last_item) {
+        out += " /Next ";
+        objects.reference(item + 1);
+      }
+      out += " /Dest [";
+      objects.reference(page_numbers[part_pages[k]]);
+      out += " /XYZ null null null] >>\n";
+      objects.end();
+    }
+  }
+
+  // The page tree, when the pages are known; the page size and the font
+  // are the same for every page and stand here once.
   objects.begin(page_tree);
   out += "<< /Type /Pages /Kids [";
   for (std::size_t p = 0; p < pages; p++) {
@@ -245,6 +429,44 @@ int write_pdf(const std::vector<pdf_part>& parts, const page_geometry& m, std::s
   out += "] /Resources << /Font << /F1 ";
   objects.reference(font);
   out += " >> >> >>\n";
+  objects.end();
+
+  // The catalog last. A reader's print dialog is to print the pages at
+  // their own size, one-sided, on paper of that size: scaled to fit or
+  // printed on both sides, the sheets of a month no longer fit together.
+  // The viewer's title bar shows the title, not the file's name.
+  objects.begin(catalog);
+  out += "<< /Type /Catalog /Pages ";
+  objects.reference(page_tree);
+  out +=
+      " /ViewerPreferences << /PrintScaling /None /Duplex /Simplex /PickTrayByPDFSize true"
+      " /DisplayDocTitle true >> /Lang (de-DE) /MarkInfo << /Marked true >> /StructTreeRoot ";
+  objects.reference(structure_root);
+  out += " /Metadata ";
+  objects.reference(metadata);
+  out +=
+      " /OutputIntents [<< /Type /OutputIntent /S /GTS_PDFA1 /OutputConditionIdentifier"
+      " (sRGB IEC61966-2.1) /RegistryName (http://www.color.org) /Info (sRGB IEC61966-2.1)"
+      " /DestOutputProfile ";
+  objects.reference(profile);
+  out += " >>]";
+  if (outline) {
+    out += " /Outlines ";
+    objects.reference(outline_root);
+    out += " /PageMode /UseOutlines /PageLabels << /Nums [";
+    for (std::size_t k = 0; k < parts.size(); k++) {
+      if (k > 0) out += ' ';
+      append_number(out, static_cast<long long>(part_pages[k]));
+      out += " << /S /D";
+      if (!parts[k].month_year.empty()) {
+        out += " /P ";
+        append_text_string(out, parts[k].month_year + ", Seite ");
+      }
+      out += " >>";
+    }
+    out += "] >>";
+  }
+  out += " >>\n";
   objects.end();
 
   append_xref_and_trailer(objects);

@@ -9,6 +9,7 @@
 #include "host/text_out.h"
 #include "pdf/layout.h"
 #include "pdf/month_names.h"
+#include "pdf/month_part.h"
 #include "pdf/options.h"
 #include "pdf/page_marks.h"
 #include "pdf/pdf_writer.h"
@@ -163,10 +164,12 @@ bool save_pdf(const std::string& target, const std::string& pdf, int pages,
 }
 
 // Makes the file at `path` a PDF beside it in the pages of `m`, with cut
-// marks and labels when `marks`, and prints its line. Returns whether the
-// PDF is in place; when not, a message naming the file and the reason is
-// printed, and an older PDF of that name is as it was.
-bool convert(const std::string& path, const page_geometry& m, bool marks) {
+// marks and labels when `marks` and week numbers when `week_numbers`, and
+// prints its line. Its title is "Monatskalender M\xE4rz 2025" by its title
+// line, else that line itself or its name. Returns whether the PDF is in
+// place; when not, a message naming the file and the reason is printed,
+// and an older PDF of that name is as it was.
+bool convert(const std::string& path, const page_geometry& m, bool marks, bool week_numbers) {
   const std::string target = pdf_path(path, path_separators());
   if (target.empty()) {
     print_message(path + ": ist schon ein PDF");
@@ -175,8 +178,10 @@ bool convert(const std::string& path, const page_geometry& m, bool marks) {
   std::vector<std::string> lines;
   if (!read_text(path, lines)) return false;
   std::string pdf;
-  const int pages = write_pdf({{set_lines(lines, m), month_and_year(lines)}}, m,
-                              title_of(lines, path), marks, pdf);
+  const pdf_part part = month_part(lines, m, week_numbers);
+  const std::string title =
+      part.month_year.empty() ? title_of(lines, path) : "Monatskalender " + part.month_year;
+  const int pages = write_pdf({part}, m, title, marks, pdf);
   return save_pdf(target, pdf, pages, long_separator_note({lines}, m));
 }
 
@@ -186,7 +191,7 @@ bool convert(const std::string& path, const page_geometry& m, bool marks) {
 // be read; otherwise the message names the months it lacks (the files that
 // could not be used are named by their own messages before it), and an
 // older PDF of that name stays as it was.
-bool convert_year(const year_files& year, const page_geometry& m, bool marks) {
+bool convert_year(const year_files& year, const page_geometry& m, bool marks, bool week_numbers) {
   std::vector<std::vector<std::string>> texts(year.months.size());
   std::vector<std::string> lacking;
   for (std::size_t k = 0; k < texts.size(); k++) {
@@ -200,12 +205,12 @@ bool convert_year(const year_files& year, const page_geometry& m, bool marks) {
   }
   std::vector<pdf_part> parts;
   for (const std::vector<std::string>& lines : texts)
-    parts.push_back({set_lines(lines, m), month_and_year(lines)});
-  // "Kalender 2024" by the year of its first month's title, else the PDF's
-  // own name ("Kalender_24").
+    parts.push_back(month_part(lines, m, week_numbers));
+  // "Monatskalender 2024" by the year of its first month's title, else the
+  // PDF's own name ("Kalender_24").
   const std::string& first = parts.front().month_year;
-  std::string title =
-      first.empty() ? "Kalender_" + year.year : "Kalender " + first.substr(first.rfind(' ') + 1);
+  std::string title = first.empty() ? "Kalender_" + year.year
+                                    : "Monatskalender " + first.substr(first.rfind(' ') + 1);
   std::string pdf;
   const int pages = write_pdf(parts, m, title, marks, pdf);
   return save_pdf(year.pdf, pdf, pages, long_separator_note(texts, m));
@@ -289,12 +294,13 @@ int tepa_pdf(const std::vector<std::string>& args) {
     }
     for (year_files& year : years) {
       fill_from_folder(year, folder_entries(year.folder));
-      all_done = convert_year(year, m, marks) && all_done;
+      all_done = convert_year(year, m, marks, options.week_numbers) && all_done;
     }
   } else {
     for (const taken& file : files) {
       if (file.empty_folder) no_month_files_in(file.path);
-      all_done = !file.empty_folder && convert(file.path, m, marks) && all_done;
+      all_done =
+          !file.empty_folder && convert(file.path, m, marks, options.week_numbers) && all_done;
     }
   }
   // After the last PDF, each folder written in puts its new names on the

@@ -1,0 +1,177 @@
+#!/usr/bin/python3
+"""Writes the C++ sources that build tepa-pdf's font and colour profile into
+the program, so that every PDF carries them and no host needs a file of ours.
+
+    embed_pdf_resources.py font FONT.ttf OUT.cpp
+    embed_pdf_resources.py profile PROFILE.icc OUT.cpp
+
+`font` subsets a TrueType font to the characters of WinAnsiEncoding (and
+.notdef), renames it "Kalender Serif" (the font's licence asks a modified
+version, and a subset is one, not to carry the original's reserved name;
+its copyright and licence notices stay in its name table), compresses it
+with zlib and writes it with its advance widths by WinAnsiEncoding code,
+its PDF name with a subset tag, and its font descriptor's entries
+(pdf/embedded_font.h). `profile` writes the ICC profile, compressed
+(pdf/srgb_profile.h). The same input gives the same bytes: no time stamp
+is recalculated, and the subset tag is made from the subset's own bytes.
+"""
+
+import hashlib
+import io
+import sys
+import zlib
+
+# Unicode of the WinAnsiEncoding codes 0x80 to 0x9F (0 where a code is empty);
+# the codes from 0x20 to 0x7E and from 0xA0 to 0xFF are Unicode's own.
+ABOVE_80 = [0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+            0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
+            0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+            0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178]
+
+FAMILY = "Kalender Serif"
+POSTSCRIPT_NAME = "KalenderSerif"
+
+
+def winansi_unicode(code):
+    """The Unicode character of a code, or 0 where the encoding has none."""
+    if 0x20 <= code < 0x7F or 0xA0 <= code <= 0xFF:
+        return code
+    if 0x80 <= code < 0xA0:
+        return ABOVE_80[code - 0x80]
+    return 0
+
+
+def byte_array(name, data):
+    """A C++ array of `data` named `name`, sixteen bytes a line."""
+    lines = [f"constexpr unsigned char {name}[] = {{"]
+    for k in range(0, len(data), 16):
+        lines.append("    " + ", ".join(f"0x{b:02X}" for b in data[k:k + 16]) + ",")
+    lines.append("};")
+    return "\n".join(lines)
+
+
+def pdf_units(value, units_per_em):
+    """A length of the font's units in thousandths of the font size, rounded."""
+    return int(round(value * 1000 / units_per_em))
+
+
+def font_source(path):
+    from fontTools import subset
+    from fontTools.ttLib import TTFont
+
+    font = TTFont(path, recalcTimestamp=False)
+    options = subset.Options()
+    options.name_IDs = ["*"]
+    options.name_languages = ["*"]
+    options.notdef_outline = True
+    options.recalc_timestamp = False
+    options.layout_features = []
+    options.drop_tables += ["GSUB", "GPOS", "GDEF", "DSIG", "kern", "FFTM"]
+    codes = [c for c in range(256) if winansi_unicode(c)]
+    subsetter = subset.Subsetter(options)
+    subsetter.populate(unicodes=[winansi_unicode(c) for c in codes])
+    subsetter.subset(font)
+
+    names = font["name"]
+    for record in list(names.names):
+        if record.nameID in (1, 4, 16, 21):
+            names.setName(FAMILY, record.nameID, record.platformID, record.platEncID, record.langID)
+        elif record.nameID == 3:
+            names.setName(FAMILY + " Subset", 3, record.platformID, record.platEncID, record.langID)
+        elif record.nameID == 6:
+            names.setName(POSTSCRIPT_NAME, 6, record.platformID, record.platEncID, record.langID)
+        elif record.nameID in (17, 22):
+            names.setName("Regular", record.nameID, record.platformID, record.platEncID,
+                          record.langID)
+    for record in names.names:
+        if record.nameID not in (0, 7, 13, 14) and "Liberation" in record.toUnicode():
+            raise SystemExit(f"name {record.nameID} keeps the reserved name: {record.toUnicode()}")
+    font["post"].formatType = 2.0
+
+    out = io.BytesIO()
+    font.save(out)
+    program = out.getvalue()
+    # Six capitals from the subset's bytes, as a subset's PDF name begins.
+    digest = hashlib.sha256(program).digest()
+    tag = "".join(chr(ord("A") + b % 26) for b in digest[:6])
+
+    upem = font["head"].unitsPerEm
+    cmap = font.getBestCmap()
+    hmtx = font["hmtx"]
+    widths = [0] * 256
+    for c in codes:
+        glyph = cmap.get(winansi_unicode(c))
+        if glyph is None:
+            raise SystemExit(f"the font lacks U+{winansi_unicode(c):04X}")
+        widths[c] = pdf_units(hmtx[glyph][0], upem)
+
+    head, os2, hhea = font["head"], font["OS/2"], font["hhea"]
+    bbox = " ".join(str(pdf_units(v, upem)) for v in (head.xMin, head.yMin, head.xMax, head.yMax))
+    # Flags: serif (2) and nonsymbolic (32), the encoding's characters.
+    descriptor = (f"/Flags 34 /FontBBox [{bbox}] /ItalicAngle 0"
+                  f" /Ascent {pdf_units(hhea.ascent, upem)} /Descent {pdf_units(hhea.descent, upem)}"
+                  f" /CapHeight {pdf_units(os2.sCapHeight, upem)} /StemV 80")
+    packed = zlib.compress(program, 9)
+
+    rows = []
+    for k in range(0, 256, 16):
+        rows.append("    " + ", ".join(str(w) for w in widths[k:k + 16]) + ",")
+    return f"""// Generated by cmake/embed_pdf_resources.py from {path.rsplit('/', 1)[-1]}.
+#include "pdf/embedded_font.h"
+
+namespace {{
+
+{byte_array("program", packed)}
+
+constexpr short widths[256] = {{
+{chr(10).join(rows)}
+}};
+
+}}  // namespace
+
+int font_width(unsigned char code) {{ return widths[code]; }}
+
+std::string_view font_program() {{
+  return {{reinterpret_cast<const char*>(program), sizeof program}};
+}}
+
+long long font_program_length() {{ return {len(program)}; }}
+
+std::string_view font_name() {{ return "{tag}+{POSTSCRIPT_NAME}"; }}
+
+std::string_view font_descriptor_entries() {{
+  return "{descriptor}";
+}}
+"""
+
+
+def profile_source(path):
+    with open(path, "rb") as f:
+        profile = f.read()
+    packed = zlib.compress(profile, 9)
+    return f"""// Generated by cmake/embed_pdf_resources.py from {path.rsplit('/', 1)[-1]}.
+#include "pdf/srgb_profile.h"
+
+namespace {{
+
+{byte_array("profile", packed)}
+
+}}  // namespace
+
+std::string_view srgb_profile() {{
+  return {{reinterpret_cast<const char*>(profile), sizeof profile}};
+}}
+"""
+
+
+def main():
+    if len(sys.argv) != 4 or sys.argv[1] not in ("font", "profile"):
+        raise SystemExit(__doc__)
+    kind, source, target = sys.argv[1:]
+    text = font_source(source) if kind == "font" else profile_source(source)
+    with open(target, "w", encoding="ascii", newline="\n") as f:
+        f.write(text)
+
+
+if __name__ == "__main__":
+    main()
