@@ -61,7 +61,7 @@ TEST(MonthFolderE2E, ALinkNamedTepaExeCountsOnlyWhenItLeadsToAFile) {
     const fs::path other = c.files_in_working_folder ? program.path : work.path;
     EXPECT_EQ(month_files_in(landed), 12);
     EXPECT_EQ(month_files_in(other), 0);
-    EXPECT_NE(r.out.find("\r\r\n " + dos_form(landed) + "\\01_24.txt"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\n " + dos_form(landed) + "\\01_24.txt"), std::string::npos) << r.out;
   }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -154,14 +155,17 @@ TEST(PdfUnknownOption, AnUnknownOptionIsRefusedAndNoFile) {
 // refused, and the run's status says so even though the year is written.
 TEST(PdfYearRefusal, AFileThatIsNoMonthFileMakesTheStatusOne) {
   temp_dir tmp;
-  std::ofstream(tmp.path / "01_24.txt", std::ios::binary)
-      << "KALENDER FUER DAS JAHR 2024 UND DEN MONAT JANUAR\r\nZeile 2\r\n";
+  for (int m = 1; m <= 12; m++) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%02d_24.txt", m);
+    std::ofstream(tmp.path / name, std::ios::binary) << "KALENDER " << m << "\r\nZeile 2\r\n";
+  }
   std::ofstream(tmp.path / "notiz.txt", std::ios::binary) << "kein Monat\r\n";
   const command_result r = pdf_run(tmp.path, {"--jahr", "01_24.txt", "notiz.txt"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out, "Kalender_24.pdf: 1 Seite\n");
+  EXPECT_EQ(r.out, "Kalender_24.pdf: 12 Seiten\n");
   EXPECT_EQ(r.err, "notiz.txt: ist keine Monatsdatei (MM_JJ.txt) und gehört zu keinem Jahr\n");
-  EXPECT_EQ(pdf_info(tmp.path / "Kalender_24.pdf", "Pages"), "1");
+  EXPECT_EQ(pdf_info(tmp.path / "Kalender_24.pdf", "Pages"), "12");
 }
 
 // Forty files under a limit of 30 open files (ulimit -n 30): each file is

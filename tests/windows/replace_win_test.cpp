@@ -247,9 +247,9 @@ TEST_F(WinReplaceCalls, AFailedCloseLeavesTheOldFileAsItWas) {
 }
 
 // A failure tells its cause from the system's error, whichever step met
-// it: no room, no right to write (a write-protected medium too), or another
-// cause; a file another program holds is no matter of rights, also where the
-// system reports it as an access denial.
+// it: no room, no right to write (a write-protected medium too), a file
+// another program holds (no matter of rights, also where the system reports
+// it as an access denial at the move), or another cause.
 TEST_F(WinReplaceCalls, AFailureTellsItsCauseFromTheSystemsError) {
   struct row {
     const char* what;
@@ -264,8 +264,8 @@ TEST_F(WinReplaceCalls, AFailureTellsItsCauseFromTheSystemsError) {
       {"no right to make a file", ERROR_ACCESS_DENIED, 0, 0, 0, replace_failure::no_permission},
       {"write-protected medium", ERROR_WRITE_PROTECT, 0, 0, 0, replace_failure::no_permission},
       {"an I/O error", 0, ERROR_CRC, 0, 0, replace_failure::other},
-      {"held, denied", 0, 0, 0, ERROR_ACCESS_DENIED, replace_failure::other},
-      {"held, sharing", 0, 0, 0, ERROR_SHARING_VIOLATION, replace_failure::other},
+      {"held, denied", 0, 0, 0, ERROR_ACCESS_DENIED, replace_failure::in_use},
+      {"held, sharing", 0, 0, 0, ERROR_SHARING_VIOLATION, replace_failure::in_use},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.what);
