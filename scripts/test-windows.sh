@@ -225,3 +225,25 @@ from_windows "$w/stderr" | diff - <(printf '%s\n' "umbenannt.txt: ist ein PDF, k
   "im_weg.pdf: $saving: ein Ordner dieses Namens ist im Weg" \
   "alt.pdf: $saving: die vorhandene Datei ist schreibgeschützt (eine ältere Datei bleibt, wie sie war)")
 [ "$(cat "$w/alt.pdf")" = alt ] || { echo "tepa-pdf.exe changed a read-only PDF" >&2; exit 1; }
+# The options in the host's form, in any letter case (/QUER sets the same
+# landscape pages as --quer did above); an option it does not know refused
+# with status 2 before any file is read; output that is lost (standard
+# output closed) told on standard error with status 1, by both programs.
+rm "$w/notizen.pdf"
+(cd "$w" && windows_run "$pdf_exe" /QUER notizen.txt >/dev/null)
+cmp "$w/notizen.pdf" "$work/pdf/linux/notizen.pdf"
+status=0
+(cd "$w" && windows_run "$pdf_exe" /x alt.txt >stdout 2>stderr) || status=$?
+[ "$status" = 2 ] || { echo "tepa-pdf.exe /x ended with $status" >&2; exit 1; }
+[ ! -s "$w/stdout" ] || { echo "tepa-pdf.exe /x wrote to standard output" >&2; exit 1; }
+from_windows "$w/stderr" | diff - <(printf '%s\n' 'tepa-pdf: unbekannte Angabe "/x" (Hilfe: tepa-pdf --help)')
+for lost in "$pdf_exe --version" "$pdf_exe /?" "$exe --help"; do
+  status=0
+  (cd "$w" && windows_run $lost >&- 2>stderr) || status=$?
+  [ "$status" = 1 ] || { echo "$lost with standard output closed ended with $status" >&2; exit 1; }
+  program=$(basename "${lost%% *}" .exe)
+  [ "$program" = tepa ] && program=tepa.exe
+  from_windows "$w/stderr" | diff - <(printf '%s\n' \
+    "$program: die Ausgabe fehlt, die Standardausgabe ist geschlossen oder voll.")
+done
+echo "tepa-pdf.exe under wine: its options in the host's form, an unknown one refused, lost output told"

@@ -1,12 +1,14 @@
-// The built program and the conventions of its host: --help, -h and
-// --version answered on standard output before anything else happens,
-// every other argument ignored as ever, and a folder's name upper-cased on
-// the screen as DOS upper-cased it, the code page's letters beyond ASCII
-// included.
+// The built programs and the conventions of their host: --help, -h and
+// --version answered on standard output before anything else happens, an
+// answer that standard output lost told on standard error, an option the
+// program does not know refused, every other argument ignored as ever, and
+// a folder's name upper-cased on the screen as DOS upper-cased it, the code
+// page's letters beyond ASCII included.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <filesystem>
+#include <iostream>
 #include <regex>
 #include <set>
 #include <string>
@@ -97,29 +99,71 @@ TEST(ConventionsE2E, HelpAndVersionAnswerOnStandardOutput) {
   EXPECT_EQ(entries(p.dir.path), std::set<std::string>{"tepa.exe"});
 }
 
-// An answer that standard output cannot take (a full device) ends with
-// status 1, not 0.
-TEST(ConventionsE2E, AnAnswerStandardOutputCannotTakeEndsWithStatusOne) {
+// An answer, or a line of tepa-pdf's run, that standard output does not
+// take (closed, or a full device) is told in one line on standard error
+// and ends with status 1, not 0; the PDF is written all the same.
+TEST(ConventionsE2E, OutputThatIsLostIsToldAndEndsWithStatusOne) {
   program_dir p;
-  if (!make_full_device(p.dir.path / "full"))
-    GTEST_SKIP() << "no device can be made here (not root)";
-  for (const char* ask : {"--help", "--version"}) {
-    run_options opt;
-    opt.program = p.exe;
-    opt.arguments = {ask};
-    opt.cwd = p.dir.path;
-    opt.stdout_file = p.dir.path / "full";
-    EXPECT_TRUE(ended_normally(run_program(opt), 1)) << ask;
+  fs::copy_file(OHNE_PDF_PROGRAM, p.dir.path / "tepa-pdf");
+  fs::copy_file(fs::path(OHNE_FIXTURES) / "01_24_n90.txt", p.dir.path / "01_24.txt");
+  const bool full = make_full_device(p.dir.path / "full");
+  const struct {
+    const char* program;
+    const char* args;
+  } runs[] = {
+      {"tepa.exe", "--help"},    {"tepa.exe", "--version"}, {"tepa-pdf", "--help"},
+      {"tepa-pdf", "--version"}, {"tepa-pdf", "01_24.txt"},
+  };
+  for (const auto& r : runs) {
+    for (const std::string where : {">&-", ">full"}) {
+      if (!full && where == ">full") continue;
+      SCOPED_TRACE(std::string(r.program) + " " + r.args + " " + where);
+      fs::remove(p.dir.path / "01_24.pdf");
+      const command_result c = run_command(
+          {"/bin/sh", "-c", std::string("exec ./") + r.program + " " + r.args + " " + where},
+          {p.dir.path});
+      EXPECT_TRUE(c.exited);
+      EXPECT_EQ(c.status, 1);
+      EXPECT_EQ(c.err, std::string(r.program) +
+                           ": die Ausgabe fehlt, die Standardausgabe ist geschlossen oder voll.\n");
+      EXPECT_EQ(fs::exists(p.dir.path / "01_24.pdf"), std::string(r.args) == "01_24.txt");
+    }
   }
+  if (!full) std::cout << "No device can be made here (not root): closed output alone.\n";
 }
 
-// Every other argument is ignored, as the program always ignored its
-// arguments: the dialogue runs and writes the twelve files.
-TEST(ConventionsE2E, OtherArgumentsAreIgnored) {
+// An option the program does not know, wherever it stands before "--", is
+// refused: one line on standard error names it and points to the help,
+// status 2, and nothing else is done, on a terminal too, which is left
+// alone. Words that are no options are still ignored.
+TEST(ConventionsE2E, UnknownOptionsAreRefusedAndOtherWordsIgnored) {
   program_dir p;
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"-V"}, {"--hlep"}, {"90", "-H", "--help"}, {"--version=2"}}) {
+    const std::string& wrong = args.size() > 1 ? args[1] : args[0];
+    SCOPED_TRACE(wrong);
+    std::vector<std::string> argv = {p.exe.string()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    const command_result r = run_command(argv, {p.dir.path});
+    EXPECT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "tepa.exe: unbekannte Angabe \"" + wrong + "\" (Hilfe: tepa.exe --help)\n");
+  }
+  EXPECT_EQ(entries(p.dir.path), std::set<std::string>{"tepa.exe"});
+
+  pty_options popt;
+  popt.shell_command = "exec ./tepa.exe -V";
+  pty_session s(popt);
+  ASSERT_TRUE(s.start());
+  ASSERT_TRUE(s.wait_exit());
+  EXPECT_TRUE(WIFEXITED(s.wait_status()) && WEXITSTATUS(s.wait_status()) == 2);
+  EXPECT_EQ(s.output(), "tepa.exe: unbekannte Angabe \"-V\" (Hilfe: tepa.exe --help)\r\n");
+  EXPECT_TRUE(modes_restored(s));
+
   run_options opt;
   opt.program = p.exe;
-  opt.arguments = {"--hilfe", "/?", "-H", "--version=2", "1999", ""};
+  opt.arguments = {"1999", "", "-", "/?", "/h", "--", "-V", "--help"};
   opt.cwd = p.dir.path;
   opt.input = "90\r2024\r\x1b";
   const run_result r = run_program(opt);

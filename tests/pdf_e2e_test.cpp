@@ -463,9 +463,9 @@ TEST_F(PdfE2E, AFailedWriteKeepsTheOldPdf) {
 TEST_F(PdfE2E, AnUnknownOptionIsRefusedBeforeAnyFile) {
   write_file(dir / "01_24.txt", "x\r\n");
   const command_result r = pdf_run(dir, {"--hoch", "01_24.txt"});
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out, "");
-  EXPECT_NE(r.err.find("--hoch"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err, "tepa-pdf: unbekannte Angabe \"--hoch\" (Hilfe: tepa-pdf --help)\n");
   EXPECT_FALSE(fs::exists(dir / "01_24.pdf"));
   // After "--" a name that starts with a dash is a file.
   write_file(dir / "-x.txt", "x\r\n");

@@ -136,7 +136,7 @@ TEST(PdfUnknownOption, AnUnknownOptionIsRefusedAndNoFile) {
     SCOPED_TRACE(r.args.front());
     pdf_options options;
     std::string unknown;
-    EXPECT_EQ(read_options(r.args, "", options, unknown), r.answer);
+    EXPECT_EQ(read_options(r.args, 0, options, unknown), r.answer);
     EXPECT_EQ(unknown, r.unknown);
     if (r.answer == options_answer::run) {
       EXPECT_EQ(options.files, r.files);
@@ -146,7 +146,7 @@ TEST(PdfUnknownOption, AnUnknownOptionIsRefusedAndNoFile) {
   temp_dir tmp;
   std::ofstream(tmp.path / "-q", std::ios::binary) << "Notiz\r\n";
   const command_result r = pdf_run(tmp.path, {"-q"});
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("-q"), std::string::npos) << r.err;
   EXPECT_FALSE(fs::exists(tmp.path / "-q.pdf"));
 }

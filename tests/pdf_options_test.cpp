@@ -10,25 +10,44 @@
 
 namespace {
 
-// The host's own help switch ("/?" on Windows) asks for help where the host
-// has one; where it has none, or after "--", "/?" is a file's name.
-TEST(PdfOptions, TheHostsHelpSwitchAsksForHelpOnlyWhereItHasOne) {
+// tepa-pdf takes its options in the host's form as in the "--" form; where
+// the host has none, or after "--", such a word is a file's name.
+TEST(PdfOptions, OptionsInTheHostsForm) {
   const struct {
     const char* name;
     std::vector<std::string> args;
-    const char* help_switch;
+    char host_mark;
     options_answer answer;
+    std::vector<std::string> files;
   } cases[] = {
-      {"host with /?", {"/?"}, "/?", options_answer::help},
-      {"host without", {"/?"}, "", options_answer::run},
-      {"after --", {"--", "/?"}, "/?", options_answer::run},
+      {"host with /?", {"/?"}, '/', options_answer::help, {}},
+      {"host without", {"/?"}, 0, options_answer::run, {"/?"}},
+      {"after --", {"--", "/?"}, '/', options_answer::run, {"/?"}},
+      {"all four",
+       {"/quer", "/JAHR", "/schlicht", "/kw", "a.txt"},
+       '/',
+       options_answer::run,
+       {"a.txt"}},
+      {"unknown", {"/q"}, '/', options_answer::unknown, {}},
+      {"a lone dash", {"-"}, '/', options_answer::run, {"-"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     pdf_options options;
     std::string unknown;
-    EXPECT_EQ(read_options(c.args, c.help_switch, options, unknown), c.answer);
+    EXPECT_EQ(read_options(c.args, c.host_mark, options, unknown), c.answer);
+    if (c.answer != options_answer::run) continue;
+    EXPECT_EQ(options.files, c.files);
+    const bool all = c.args.size() == 5;
+    EXPECT_EQ(options.landscape, all);
+    EXPECT_EQ(options.year, all);
+    EXPECT_EQ(options.plain, all);
+    EXPECT_EQ(options.week_numbers, all);
   }
+  pdf_options options;
+  std::string unknown;
+  EXPECT_EQ(read_options({"--kw"}, 0, options, unknown), options_answer::run);
+  EXPECT_TRUE(options.week_numbers);
 }
 
 // Only a word of four digits is the year: a shorter number before it in the

@@ -360,17 +360,20 @@ TEST(PdfCommandLine, HelpAndVersionAnswerOnStandardOutput) {
   EXPECT_EQ(v.out, "tepa-pdf " + version + " (Monatskalender als PDF)\n");
   EXPECT_FALSE(fs::exists(tmp.path / "01_24.pdf"));
 
-  // After "--" it is a file's name; an unknown option is answered with the
-  // usage, the new options in it.
+  // After "--" it is a file's name; an unknown option is a usage error,
+  // status 2, named in one line that points to the help, and no file is
+  // read, before or after it.
   const command_result file = pdf_run(tmp.path, {"--", "--help"});
   EXPECT_EQ(file.status, 1);
   EXPECT_EQ(file.err, "--help: Datei nicht gefunden\n");
-  const command_result unknown = pdf_run(tmp.path, {"--hilfe"});
-  EXPECT_EQ(unknown.status, 1);
-  EXPECT_EQ(unknown.out, "");
-  EXPECT_EQ(unknown.err,
-            "Unbekannte Angabe --hilfe. Aufruf: tepa-pdf [--quer] [--jahr] [--schlicht] [--] "
-            "[DATEI...]\n");
+  for (const char* wrong : {"--hilfe", "-q", "--Quer"}) {
+    const command_result unknown = pdf_run(tmp.path, {"01_24.txt", wrong, "--quer"});
+    EXPECT_EQ(unknown.status, 2) << wrong;
+    EXPECT_EQ(unknown.out, "");
+    EXPECT_EQ(unknown.err, "tepa-pdf: unbekannte Angabe \"" + std::string(wrong) +
+                               "\" (Hilfe: tepa-pdf --help)\n");
+    EXPECT_FALSE(fs::exists(tmp.path / "01_24.pdf"));
+  }
 }
 
 // A console window as it scrolls: rows counted from the first the program

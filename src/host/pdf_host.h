@@ -53,11 +53,11 @@ std::string_view path_separators();
 // The program's arguments without its own name, as UTF-8.
 std::vector<std::string> program_arguments(int argc, char** argv);
 
-// Writes `line` and a line end to standard output, or to standard error.
-// Standard output is buffered by the C library where the host writes
-// through it (flushed at the latest when main returns); standard error is
-// written at once. A failed write is not reported: there is no better
-// place to report it.
+// Writes `line` and a line end to standard output, or to standard error,
+// at once, through the shared standard output (standard_text.h), which
+// records a line standard output lost; the end of the run says so. A
+// failed write to standard error is not reported: there is no place left
+// to report it.
 void print_line(std::string_view line);
 void print_message(std::string_view line);
 

@@ -1,6 +1,7 @@
 // tepa.exe's command line. The program takes no arguments of its own: it
 // asks for the separator length and the year. It answers only the two
-// questions a user may put to any program, for its help and its version.
+// questions a user may put to any program, for its help and its version,
+// and refuses an option it does not know rather than start the dialogue.
 #pragma once
 
 #include <string>
@@ -11,15 +12,19 @@ enum class program_request {
   dialogue,  // the dialogue, as ever
   help,      // the help text on standard output, and nothing else
   version,   // the version line on standard output, and nothing else
+  unknown,   // an option the program does not know: refused, nothing else
 };
 
-// Reads the arguments `argv[1]` to `argv[argc - 1]` from left to right: the
-// first that is "--help", "-h" or `help_switch` (the host's own way to ask,
-// "/?" on Windows; empty for none) asks for the help, the first that is
-// "--version" for the version. Every other argument is ignored, as the
-// program always ignored its arguments; without a question the dialogue
-// runs.
-program_request read_arguments(int argc, const char* const* argv, std::string_view help_switch);
+// Reads the arguments `argv[1]` to `argv[argc - 1]` from left to right as
+// command_words.h reads them, `host_mark` the host's own option mark ('/'
+// on Windows, 0 for none), until the first option: "--help", "-h" or the
+// host's "/?" asks for the help, "--version" (on Windows also "/version")
+// for the version, and any other option is unknown and left in `unknown`.
+// Every other word is ignored, as the program always ignored its
+// arguments, and so is everything after "--"; without an option the
+// dialogue runs.
+program_request read_arguments(int argc, const char* const* argv, char host_mark,
+                               std::string& unknown);
 
 // The help: what the program asks for, where the month files land and what
 // its exit statuses say; `help_switch` is named beside --help and -h where
@@ -30,7 +35,8 @@ std::string help_text(std::string_view help_switch);
 // title, ended by LF.
 std::string version_text();
 
-// Writes the help or the version, as `request` asks, to standard output
-// the host's way (text_out.h). Returns the exit status: 0 when all of it was
-// written, 1 when standard output did not take it.
-int answer_request(program_request request, std::string_view help_switch);
+// Answers `request` that is no dialogue: the help or the version on
+// standard output, as answer_question does (status 0, or 1 when standard
+// output did not take it), or the refusal of the option `unknown` on
+// standard error (status 2). Returns the exit status.
+int answer_request(program_request request, std::string_view help_switch, std::string_view unknown);

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "host/boundary.h"
@@ -31,9 +32,10 @@ void finish_session() { session().finish(); }
 }  // namespace
 
 // Answers --help and --version (and the host's own help switch) on
-// standard output without taking the terminal; with any other arguments, or
-// none, takes the terminal, points the console's keys and plain output at
-// it, runs the dialogue and gives the terminal back. Returns the answer's
+// standard output and refuses an option it does not know on standard
+// error, without taking the terminal; with any other arguments, or none,
+// takes the terminal, points the console's keys and plain output at it,
+// runs the dialogue and gives the terminal back. Returns the answer's
 // status (see answer_request) or the run's (see program_status) as the exit
 // status; a signal that ends the run ends the process as that signal
 // instead, and an exception that escapes ends it with the terminal given
@@ -43,9 +45,10 @@ int main(int argc, char** argv) {
   return run_guarded(
       "tepa.exe",
       [&] {
-        const program_request request = read_arguments(argc, argv, host_help_switch());
+        std::string unknown;
+        const program_request request = read_arguments(argc, argv, host_option_mark(), unknown);
         if (request != program_request::dialogue) {
-          return answer_request(request, host_help_switch());
+          return answer_request(request, host_help_switch(), unknown);
         }
 
         console_reset();

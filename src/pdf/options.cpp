@@ -1,35 +1,38 @@
 #include "pdf/options.h"
 
+#include "host/command_words.h"
+
 // The project's version, given by the build.
 #ifndef OHNE_PDF_VERSION
 #error "the build defines OHNE_PDF_VERSION"
 #endif
 
-options_answer read_options(const std::vector<std::string>& args, std::string_view help_switch,
+options_answer read_options(const std::vector<std::string>& args, char host_mark,
                             pdf_options& options, std::string& unknown) {
   bool in_options = true;
   for (const std::string& arg : args) {
-    if (!in_options) {
+    const command_word word =
+        in_options ? read_command_word(arg, host_mark) : command_word{word_kind::operand, {}};
+    const std::string& o = word.option;
+    if (word.kind == word_kind::operand) {
       options.files.push_back(arg);
-    } else if (arg == "--") {
+    } else if (word.kind == word_kind::end_of_options) {
       in_options = false;
-    } else if (arg == "--help" || arg == "-h" || (!help_switch.empty() && arg == help_switch)) {
+    } else if (o == "--help" || o == "-h" || o == "/?") {
       return options_answer::help;
-    } else if (arg == "--version") {
+    } else if (o == "--version") {
       return options_answer::version;
-    } else if (arg == "--quer") {
+    } else if (o == "--quer") {
       options.landscape = true;
-    } else if (arg == "--jahr") {
+    } else if (o == "--jahr") {
       options.year = true;
-    } else if (arg == "--schlicht") {
+    } else if (o == "--schlicht") {
       options.plain = true;
-    } else if (arg == "--kw") {
+    } else if (o == "--kw") {
       options.week_numbers = true;
-    } else if (arg.size() > 1 && arg[0] == '-') {
+    } else {
       unknown = arg;
       return options_answer::unknown;
-    } else {
-      options.files.push_back(arg);
     }
   }
   return options_answer::run;
@@ -41,8 +44,8 @@ std::string usage_line() {
   return "Aufruf: tepa-pdf [--quer] [--jahr] [--schlicht] [--] [DATEI...]";
 }
 
-std::vector<std::string> pdf_help_text() {
-  return {
+std::vector<std::string> pdf_help_text(char host_mark) {
+  std::vector<std::string> text = {
       pdf_version_text(),
       "Setzt Monatsdateien (MM_JJ.txt) als PDF zum Drucken auf A4.",
       "",
@@ -62,4 +65,12 @@ std::vector<std::string> pdf_help_text() {
       "In Originalgröße (100 %) und einseitig drucken; die Blätter an den",
       "grauen Marken schneiden und aneinanderkleben.",
   };
+  // The host's forms, after the options' list.
+  if (host_mark != 0) {
+    const std::string m(1, host_mark);
+    text.insert(text.begin() + 14, {"  " + m + "?          diese Hilfe",
+                                    "  " + m + "quer, " + m + "jahr, " + m +
+                                        "schlicht wie --quer, --jahr, --schlicht"});
+  }
+  return text;
 }

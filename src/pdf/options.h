@@ -20,23 +20,24 @@ struct pdf_options {
 enum class options_answer { run, help, version, unknown };
 
 // Reads `args` (the arguments without the program's name) from left to
-// right into `options`. "--" ends the options: every argument after it is
-// a file, as is every argument before it that does not begin with "-" (a
-// lone "-" too). "--help", "-h" and `help_switch` (the host's own way to ask,
-// "/?" on Windows; empty for none) answer help, "--version" answers
-// version, each at once, whatever follows. Another argument beginning with
-// "-" answers unknown and is left in `unknown`. Every other argument is a
-// file.
-options_answer read_options(const std::vector<std::string>& args, std::string_view help_switch,
+// right into `options`, each word as command_words.h reads it, `host_mark`
+// the host's own option mark ('/' on Windows, where "/quer" is "--quer";
+// 0 for none). "--" ends the options: every argument after it is a file, as
+// is every argument before it that is no option (a lone "-" too). "--help",
+// "-h" and the host's "/?" answer help, "--version" answers version, each at
+// once, whatever follows. Another option answers unknown and is left in
+// `unknown` as it was written.
+options_answer read_options(const std::vector<std::string>& args, char host_mark,
                             pdf_options& options, std::string& unknown);
 
 // The answer to --help, a line to each element: what the program does,
 // its options and how to print; the version of `pdf_version_text` in its
-// first line.
-std::vector<std::string> pdf_help_text();
+// first line. With a host's option mark ('/' on Windows; 0 for none) it
+// names the host's forms of the options too.
+std::vector<std::string> pdf_help_text(char host_mark);
 
 // The answer to --version: the program's name and version, one line.
 std::string pdf_version_text();
 
-// The short usage line that follows the message for an unknown option.
+// The short usage line of the help.
 std::string usage_line();

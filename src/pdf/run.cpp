@@ -6,6 +6,7 @@
 #include "host/file_causes.h"
 #include "host/pdf_host.h"
 #include "host/replace.h"
+#include "host/standard_text.h"
 #include "host/text_out.h"
 #include "pdf/layout.h"
 #include "pdf/month_names.h"
@@ -254,16 +255,16 @@ void no_month_files_in(const std::string& folder) {
 int tepa_pdf(const std::vector<std::string>& args) {
   pdf_options options;
   std::string unknown;
-  switch (read_options(args, host_help_switch(), options, unknown)) {
-    case options_answer::help:
-      for (const std::string& line : pdf_help_text()) print_line(line);
-      return 0;
+  switch (read_options(args, host_option_mark(), options, unknown)) {
+    case options_answer::help: {
+      std::string text;
+      for (const std::string& line : pdf_help_text(host_option_mark())) text += line + "\n";
+      return answer_question("tepa-pdf", text);
+    }
     case options_answer::version:
-      print_line(pdf_version_text());
-      return 0;
+      return answer_question("tepa-pdf", pdf_version_text() + "\n");
     case options_answer::unknown:
-      print_message("Unbekannte Angabe " + unknown + ". " + usage_line());
-      return 1;
+      return refuse_option("tepa-pdf", unknown);
     case options_answer::run:
       break;
   }

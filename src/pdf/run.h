@@ -13,6 +13,7 @@
 // each file that could not be used. Returns the exit status: 0 when every
 // file became a PDF, and after the help or the version; 1 when one did
 // not, when a folder's new names could not be put on the disk, when the
-// folder has no month file, or for an unknown option (then no file is
-// read). The first PDF in a folder clears what dead runs left there.
+// folder has no month file, or when the help or the version was lost
+// (standard_text.h); 2 for an unknown option (then no file is read). The first PDF in a folder
+// clears what dead runs left there.
 int tepa_pdf(const std::vector<std::string>& args);

@@ -1,17 +1,17 @@
 // tepa-pdf's host on POSIX: files read with open and read, the folder
-// listed with readdir, lines written through the C library's stdio.
+// listed with readdir, lines written through the shared standard output.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <string>
 
 #include "host/pdf_host.h"
 #include "host/posix/eintr.h"
 #include "host/read_whole.h"
+#include "host/standard_text.h"
 
 namespace {
 
@@ -41,12 +41,6 @@ read_result failure_of(int error) {
     default:
       return read_result::unreadable;
   }
-}
-
-// Writes `line` and a newline to `stream`; a failure is not reported.
-void put_line(std::FILE* stream, std::string_view line) {
-  std::fwrite(line.data(), 1, line.size(), stream);
-  std::fputc('\n', stream);
 }
 
 }  // namespace
@@ -95,9 +89,9 @@ std::vector<std::string> program_arguments(int argc, char** argv) {
   return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
 }
 
-void print_line(std::string_view line) { put_line(stdout, line); }
+void print_line(std::string_view line) { standard_text().put(std::string(line) + "\n"); }
 
-void print_message(std::string_view line) { put_line(stderr, line); }
+void print_message(std::string_view line) { standard_text().message(std::string(line) + "\n"); }
 
 void begin_console_run(std::string_view) {}
 

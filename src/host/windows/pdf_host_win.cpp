@@ -10,6 +10,7 @@
 #include "host/console_pages.h"
 #include "host/pdf_host.h"
 #include "host/read_whole.h"
+#include "host/standard_text.h"
 #include "host/windows/console_text.h"
 #include "host/windows/device_names.h"
 #include "host/windows/look_win.h"
@@ -18,12 +19,17 @@
 
 namespace {
 
-// Writes `line` and CR LF to the standard handle `which`: to a console as
-// its characters (so that every character shows whatever the console's code
-// page), to a file or pipe in the console's output code page, as cmd's own
-// commands write (console_text.h). A failure is not reported.
+// Writes `line` and CR LF to the standard handle `which` through the shared
+// standard output (text_out.h: to a console as its characters, so that
+// every character shows whatever the console's code page, to a file or pipe
+// in the console's output code page, as cmd's own commands write), which
+// records a line standard output lost.
 void put_line(DWORD which, std::string_view line) {
-  write_standard_text(which, std::string(line) + "\r\n");
+  const std::string text = std::string(line) + "\n";
+  if (which == STD_OUTPUT_HANDLE)
+    standard_text().put(text);
+  else
+    standard_text().message(text);
 }
 
 constexpr DWORD share_all = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
