@@ -233,3 +233,53 @@ TEST(ConventionsE2E, TheScreenShowsTheFolderUpperCasedAsDosDid) {
 }
 
 }  // namespace
+
+namespace {
+
+// Folders whose names have characters that code page 437 lacks: "€URO ☃"
+// and, beside it, "–URO ☃" (an en dash), which the DOS side spells the
+// same, "?URO ?": one "?" for each such character, however many bytes it
+// takes, the rest as it is. Started in either folder, or finding itself in
+// one through PATH, the program lists its files under that spelling, and
+// they land in that very folder, not in its twin: the en dash's folder comes
+// first in byte order, where a lookup by the shown name alone would go.
+TEST(ConventionsE2E, ACharacterTheCodePageLacksShowsAsOneQuestionMark) {
+  const std::string euro = "\xe2\x82\xacURO \xe2\x98\x83", dash = "\xe2\x80\x93URO \xe2\x98\x83";
+  const struct {
+    const char* name;
+    std::string cwd, path;  // below the test's folder; path empty: no PATH entry
+    std::string lands_in;
+  } cases[] = {
+      {"started in the euro's folder", euro, "", euro},
+      {"started in the dash's folder", dash, "", dash},
+      {"found through PATH", "", euro, euro},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    temp_dir tmp;
+    for (const std::string& folder : {euro, dash}) {
+      ASSERT_TRUE(fs::create_directory(tmp.path / folder));
+      fs::copy_file(OHNE_PROGRAM, tmp.path / folder / "tepa.exe");
+    }
+    run_options opt;
+    opt.program = tmp.path / (c.path.empty() ? c.cwd : c.path) / "tepa.exe";
+    opt.cwd = tmp.path / c.cwd;
+    if (!c.path.empty()) opt.path_env = (tmp.path / c.path).string() + ":/usr/bin:/bin";
+    opt.input = "90\r2024\r\x1b";
+    const run_result r = run_program(opt);
+    ASSERT_TRUE(ended_normally(r)) << r.out;
+    const std::string shown = dos_form(tmp.path) + "\\?URO ?\\";
+    std::set<std::string> expected = {"tepa.exe"};
+    for (int m = 1; m <= 12; m++) {
+      EXPECT_NE(r.out.find("\n " + shown + month_file_name(m, "24")), std::string::npos)
+          << shown << month_file_name(m, "24") << " in\n"
+          << r.out;
+      expected.insert(month_file_name(m, "24"));
+    }
+    EXPECT_EQ(entries(tmp.path / c.lands_in), expected);
+    EXPECT_EQ(entries(tmp.path / (c.lands_in == euro ? dash : euro)),
+              std::set<std::string>{"tepa.exe"});
+  }
+}
+
+}  // namespace

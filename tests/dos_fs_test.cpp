@@ -194,9 +194,9 @@ TEST_F(DosFs, TheLongestHandedOutPlaceAnswers) {
   }
 }
 
-// A PATH entry with a name that code page 437 cannot spell keeps the bytes
-// of all its names, those in UTF-8 with umlauts too; the program's upper-
-// cased copy of it still leads to the folder and its program file.
+// A PATH entry with a name whose character code page 437 lacks shows it as
+// one '?' and its other names in the code page; the program's upper-cased
+// copy of it still leads to the folder and its program file.
 TEST_F(DosFs, APathEntryOutsideCodePage437IsFoundInUpperCase) {
   const std::string folder = root + "/gr\xc3\xbcn/\xe6\x97\xa5";
   fs::create_directories(folder);
@@ -205,7 +205,7 @@ TEST_F(DosFs, APathEntryOutsideCodePage437IsFoundInUpperCase) {
   setenv("PATH", folder.c_str(), 1);
   reset_globals();
   search_program_file(host_dos());
-  EXPECT_EQ(gv.p, dos + "\\GR\xc3\xbcN\\\xe6\x97\xa5\\TEPA.EXE");
+  EXPECT_EQ(gv.p, dos + "\\GR\x9aN\\?\\TEPA.EXE");
   EXPECT_EQ(host_path(gv.p), folder + "/tepa.exe");
 }
 
@@ -408,7 +408,8 @@ TEST_F(DosFs, ProgramFoundInWorkingDirectoryAndThroughPath) {
 namespace {
 
 // Host names in UTF-8 are shown in code page 437 (\x81 is u umlaut) and found
-// again from that spelling; a name the code page cannot spell keeps its bytes.
+// again from that spelling; a character the code page lacks shows as one
+// '?', and the place handed out so still leads to its folder.
 TEST_F(DosFs, NonAsciiNamesAreSpeltInCodePage437) {
   const std::string umlaut_dir = root + "/Gr\xc3\xbcn";
   const std::string kanji = root + "/\xe6\x97\xa5";
@@ -426,7 +427,8 @@ TEST_F(DosFs, NonAsciiNamesAreSpeltInCodePage437) {
   EXPECT_TRUE(fs::exists(umlaut_dir + "/01_24.txt"));
 
   ASSERT_EQ(chdir(kanji.c_str()), 0);
-  EXPECT_EQ(host_dos().current_dir('C'), backslashes(root.substr(1)) + "\\\xe6\x97\xa5");
+  EXPECT_EQ(host_dos().current_dir('C'), backslashes(root.substr(1)) + "\\?");
+  EXPECT_EQ(host_path(dos + "\\?\\01_24.txt"), kanji + "/01_24.txt");
   setenv("PATH", (umlaut_dir + ":/bin").c_str(), 1);
   EXPECT_EQ(host_dos().path_variable(), "C:" + backslashes(root) + "\\Gr\x81n;C:\\bin");
 }

@@ -132,15 +132,15 @@ std::vector<env_case> cases() {
        "J\xc3\xbcrgen \xc3\xa4\xc3\xb6\xc3\xa9\xc3\xa5\xc3\xa6\xc3\xa7\xc3\xb1\xc3\xa1\xc3\x9f",
        "@\\J\xc3\x9cRGEN "
        "\xc3\x84\xc3\x96\xc3\x89\xc3\x85\xc3\x86\xc3\x87\xc3\x91\xc3\xa1\xc3\x9f\\"},
-      // A name that is no UTF-8 keeps its bytes: the Latin-1 ü (0xFC) is
-      // shown as the code page 437 glyph of 0xFC, a superscript n.
+      // A byte that is no part of UTF-8 (the Latin-1 ü, 0xFC) shows as a
+      // '?', as a character the code page lacks does.
       {"Latin1DirectoryName",
        {"Kalender-Gr\xfcn"},
        "Kalender-Gr\xfcn",
        "Kalender-Gr\xfcn",
        "/usr/bin:/bin",
        "Kalender-Gr\xfcn",
-       "@\\KALENDER-GR\xe2\x81\xbfN\\"},
+       "@\\KALENDER-GR?N\\"},
       // Twins that differ only in case, each holding the program file: the
       // files land beside the copy that was found, whether in the working
       // directory or through PATH, with the twins at the last component or

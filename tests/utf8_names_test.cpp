@@ -1,6 +1,6 @@
 // A host folder's or file's name as the program shows it in a path: in code
-// page 437 when every character of it has a CP437 byte, else its bytes as
-// they are.
+// page 437, each character the code page lacks as one '?', however many
+// bytes it takes, and so each piece of bytes that is no valid UTF-8.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,7 +9,7 @@
 
 namespace {
 
-TEST(Utf8Names, SpeltInCodePage437WhenEveryCharacterHasItsByte) {
+TEST(Utf8Names, SpeltInCodePage437AndAQuestionMarkForEachCharacterItLacks) {
   const struct {
     const char* name;
     std::string host;
@@ -26,21 +26,32 @@ TEST(Utf8Names, SpeltInCodePage437WhenEveryCharacterHasItsByte) {
       {"almost equal sign", "\xe2\x89\x88", "\xf7"},
       {"peseta sign", "\xe2\x82\xa7", "\x9e"},
       {"letters and box drawing", "\xc3\xa4\xe2\x94\x82\xc3\xb6", "\x84\xb3\x94"},
-      {"euro sign: not in the code page", "\xe2\x82\xac", "\xe2\x82\xac"},
-      {"bullet: a control byte's glyph", "a\xe2\x80\xa2", "a\xe2\x80\xa2"},
-      {"four bytes", "\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},
-      {"cut off at the end", "a\xc3", "a\xc3"},
-      {"three bytes cut off", "a\xe2\x94", "a\xe2\x94"},
+      {"euro sign: not in the code page", "\xe2\x82\xac", "?"},
+      {"euro and snowman among letters", "\xe2\x82\xacURO \xe2\x98\x83", "?URO ?"},
+      {"en dash",
+       "a\xe2\x80\x93"
+       "b",
+       "a?b"},
+      {"A grave lacks, sharp s is there", "\xc3\x80\xc3\x9f", "?\xe1"},
+      {"bullet: a control byte's glyph", "a\xe2\x80\xa2", "a?"},
+      {"four bytes", "\xf0\x9f\x98\x80!", "?!"},
+      {"cut off at the end", "a\xc3", "a?"},
+      {"three bytes cut off", "a\xe2\x94", "a?"},
       {"continuation missing",
        "\xc3"
        "a",
-       "\xc3"
-       "a"},
-      {"lone continuation byte", "\x80", "\x80"},
-      {"Latin-1 byte", "j\xfcrgen", "j\xfcrgen"},
-      {"u umlaut overlong in two bytes", "\xc1\xbc", "\xc1\xbc"},
-      {"u umlaut overlong in three bytes", "\xe0\x83\xbc", "\xe0\x83\xbc"},
-      {"box line overlong in four bytes", "\xf0\x82\x94\x80", "\xf0\x82\x94\x80"},
+       "?a"},
+      {"lone continuation byte", "\x80", "?"},
+      {"Latin-1 byte", "j\xfcrgen", "j?rgen"},
+      {"u umlaut overlong in two bytes", "\xc1\xbc", "??"},
+      {"u umlaut overlong in three bytes", "\xe0\x83\xbc", "???"},
+      {"box line overlong in four bytes", "\xf0\x82\x94\x80", "????"},
+      {"a surrogate", "\xed\xa0\x80", "???"},
+      {"past U+10FFFF", "\xf4\x90\x80\x80", "????"},
+      {"four bytes cut off, then a letter",
+       "\xf0\x9f\x98"
+       "a",
+       "?a"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

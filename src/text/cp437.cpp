@@ -121,6 +121,41 @@ bool all_ascii(std::string_view text) {
 
 }  // namespace
 
+namespace {
+
+// Reads the UTF-8 sequence for one character at the start of `text`
+// (not empty): returns the bytes it takes and sets `u` to the character.
+// Where no valid sequence starts there (a stray continuation byte, a
+// sequence cut short, an overlong form, a surrogate, a value past
+// U+10FFFF), returns the bytes that still could have begun one, at least
+// one, and sets `u` to U+FFFD: each such piece stands for one character
+// that is not there, as Unicode's recommended practice reads it.
+std::size_t utf8_sequence(std::string_view text, char32_t& u) {
+  const auto lead = static_cast<unsigned char>(text[0]);
+  const std::size_t length = lead >= 0xF5   ? 0
+                             : lead >= 0xF0 ? 4
+                             : lead >= 0xE0 ? 3
+                             : lead >= 0xC2 ? 2
+                                            : 0;
+  u = 0xFFFD;
+  if (length == 0) return 1;
+  // The second byte's range rules out overlong forms, surrogates and
+  // values past U+10FFFF before they are read whole.
+  const unsigned char low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+  const unsigned char high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+  char32_t value = lead & (0x7F >> length);
+  for (std::size_t m = 1; m < length; m++) {
+    if (m >= text.size()) return m;
+    const auto next = static_cast<unsigned char>(text[m]);
+    if (m == 1 ? next < low || next > high : (next & 0xC0) != 0x80) return m;
+    value = (value << 6) | (next & 0x3F);
+  }
+  u = value;
+  return length;
+}
+
+}  // namespace
+
 std::string cp437_from_utf8_name(std::string_view name) {
   if (all_ascii(name)) return std::string(name);
   std::string out;
@@ -131,21 +166,10 @@ std::string cp437_from_utf8_name(std::string_view name) {
       k++;
       continue;
     }
-    const int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-    if (length == 0 || k + static_cast<std::size_t>(length) > name.size()) return std::string(name);
-    char32_t u = lead & (0x7F >> length);
-    for (int m = 1; m < length; m++) {
-      const auto next = static_cast<unsigned char>(name[k + static_cast<std::size_t>(m)]);
-      if ((next & 0xC0) != 0x80) return std::string(name);
-      u = (u << 6) | (next & 0x3F);
-    }
-    // A character in more bytes than it needs is no valid UTF-8.
-    const char32_t least = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
-    if (u < least) return std::string(name);
+    char32_t u = 0;
+    k += utf8_sequence(name.substr(k), u);
     const int b = cp437_from_unicode(u);
-    if (b < 0x80) return std::string(name);
-    out += static_cast<char>(b);
-    k += static_cast<std::size_t>(length);
+    out += b >= 0x80 ? static_cast<char>(b) : '?';
   }
   return out;
 }

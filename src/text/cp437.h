@@ -22,9 +22,13 @@ int cp437_from_unicode(char32_t u);
 // as UTF-8, every other byte unchanged (the line ends are the session's).
 std::string cp437_stream_text(std::string_view text);
 
-// A host file name (UTF-8) as the DOS side spells it: in code page 437 when
-// it is valid UTF-8 and every character has a CP437 byte, else its bytes as
-// they are.
+// A host file name (UTF-8) as the DOS side spells it, in code page 437: a
+// character the code page lacks becomes one '?', as a DOS box showed such a
+// name (one for the character, however many bytes it takes), and so does
+// each piece of bytes that is no valid UTF-8 (a Latin-1 byte, a sequence
+// cut short, an overlong form); the rest stays as it is. Two
+// names may so come out the same ("€URO" and "–URO" are "?URO"): the host
+// view keeps each place it hands out tied to its own host folder.
 std::string cp437_from_utf8_name(std::string_view name);
 
 // A CP437 text in UTF-8: bytes from 0x80 on as their characters, every other
