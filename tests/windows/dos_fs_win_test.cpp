@@ -19,6 +19,7 @@
 #include "ohne/globals.h"
 #include "support/files.h"
 #include "support/month_facts.h"
+#include "text/dos_names.h"
 #include "win_place.h"
 
 namespace fs = std::filesystem;
@@ -150,34 +151,63 @@ TEST_F(WinDrives, AFolderNameInCodePage437KeepsItsLetters) {
 }
 
 // A folder whose name has a character code page 437 lacks (the euro sign) is
-// spelt in its short form; the program finds itself there and writes beside
-// itself.
-TEST_F(WinDrives, AFolderNameBeyondCodePage437IsSpeltInItsShortForm) {
+// spelt with one '?' for it, never in its short form; the program finds
+// itself there, through PATH and as the working directory, in any letter
+// case, and writes beside itself.
+TEST_F(WinDrives, AFolderNameBeyondCodePage437IsSpeltWithAQuestionMark) {
   const fs::path odd = drive.folder / L"Gr\u00fcn\u20ac";
   fs::create_directory(odd);
   put(odd / "tepa.exe", "program");
   fs::current_path(tmp.path);
   const env_setting path(L"PATH", odd.wstring());
   const std::string dos = host.path_variable();
-  EXPECT_EQ(dos.find('?'), std::string::npos) << dos;
+  EXPECT_EQ(dos, drive.dos() + "\\Gr\x81n?");
   EXPECT_TRUE(host.find_first(dos + "\\tepa.exe")) << dos;
+  EXPECT_TRUE(host.find_first(upper(dos) + "\\TEPA.EXE")) << dos;
+  EXPECT_FALSE(host.find_first(dos + "\\fehlt.exe")) << dos;
 
   fs::current_path(odd);
-  const std::string here = host.current_dir(host.current_drive());
-  EXPECT_EQ(here.find('?'), std::string::npos) << here;
+  EXPECT_EQ(host.current_dir(host.current_drive()), drive.below_root() + "\\Gr\x81n?");
 
   reset_globals();
   fill_tables();
   gv.ges_jahr = 2024;
   gv.ges_zeile = 5;
   ASSERT_TRUE(monats_datei(2, host)) << gv.g;
+  EXPECT_EQ(gv.g, upper(drive.dos()) + "\\GR\x9aN?\\02_24.txt");
   EXPECT_EQ(slurp(odd / "02_24.txt"), slurp(fs::path(OHNE_FIXTURES) / "02_24_n5.txt"));
 }
 
-// A folder deeper than the usual 260 characters is found, and spelt in its
-// short form where its name needs it, so the program writes beside itself
-// there. Its folders have names of eight letters: their short form is as
-// long, so the path stays deeper than 260 characters in the short form too.
+// Two folders whose names the '?' makes one ("\u20acURO \u2603" and
+// "\u2013URO \u2603", a surrogate pair's character among them, one '?'
+// too), both on PATH: the later is told apart by a '.', and each spelling
+// leads back to its own folder, so the program found in the second writes
+// there and not into the first.
+TEST_F(WinDrives, TwinsThatTheQuestionMarkMakesOneStayApart) {
+  const fs::path euro = drive.folder / L"\u20acURO \u2603",
+                 dash = drive.folder / L"\u2013URO \U0001F600";
+  const fs::path dash_twin = drive.folder / L"\u2013URO \u2603";
+  for (const fs::path& f : {euro, dash, dash_twin}) fs::create_directory(f);
+  put(dash_twin / "tepa.exe", "program");
+  fs::current_path(tmp.path);
+  const env_setting path(L"PATH",
+                         euro.wstring() + L";" + dash_twin.wstring() + L";" + dash.wstring());
+  EXPECT_EQ(host.path_variable(), drive.dos() + "\\?URO ?;" + drive.dos() + "\\.\\?URO ?;" +
+                                      drive.dos() + "\\.\\.\\?URO ?");
+  reset_globals();
+  fill_tables();
+  gv.ges_jahr = 2024;
+  gv.ges_zeile = 5;
+  ASSERT_TRUE(monats_datei(2, host)) << gv.g;
+  EXPECT_EQ(gv.g, upper(drive.dos()) + "\\.\\?URO ?\\02_24.txt");
+  EXPECT_EQ(slurp(dash_twin / "02_24.txt"), slurp(fs::path(OHNE_FIXTURES) / "02_24_n5.txt"));
+  EXPECT_FALSE(fs::exists(euro / "02_24.txt"));
+  EXPECT_FALSE(fs::exists(dash / "02_24.txt"));
+}
+
+// A folder deeper than the usual 260 characters is found, and spelt with a
+// '?' where its name has a character the code page lacks, so the program
+// writes beside itself there.
 TEST_F(WinDrives, AFolderDeeperThan260CharactersIsFoundAndWrittenIn) {
   std::wstring deep = drive.folder.wstring();
   for (int k = 0; k < 36; k++) {
@@ -196,7 +226,7 @@ TEST_F(WinDrives, AFolderDeeperThan260CharactersIsFoundAndWrittenIn) {
   const env_setting path(L"PATH", L"Z:\\nonexistent;" + deep);
   const std::string dos = host.path_variable();
   const std::string entry = dos.substr(dos.find(';') + 1);
-  EXPECT_EQ(entry.find('?'), std::string::npos) << dos;
+  EXPECT_EQ(entry.substr(entry.size() - 6), "\\Gr\x81n?") << dos;
   EXPECT_GT(entry.size(), 320u) << entry;
   EXPECT_TRUE(host.find_first(entry + "\\TEPA.EXE")) << dos;
 
@@ -205,7 +235,7 @@ TEST_F(WinDrives, AFolderDeeperThan260CharactersIsFoundAndWrittenIn) {
   gv.ges_jahr = 2024;
   gv.ges_zeile = 5;
   ASSERT_TRUE(monats_datei(2, host)) << gv.g;
-  EXPECT_EQ(gv.p, upper(entry) + "\\TEPA.EXE");
+  EXPECT_EQ(gv.p, dos_upper(entry) + "\\TEPA.EXE");
   EXPECT_EQ(slurp(fs::path(unlimited(deep + L"\\02_24.txt"))),
             slurp(fs::path(OHNE_FIXTURES) / "02_24_n5.txt"));
   // Removed here: the folder is deeper than a removal by usual paths reaches.

@@ -363,6 +363,31 @@ TEST(CommandLine, HelpAndVersionAnswerOnStandardOutput) {
   EXPECT_EQ(names_in(here.path), "");
 }
 
+// An option the program does not know, in the "-" form or in the host's
+// "/" form (/h is no way to ask here), is refused with one line that names
+// it and points to the help, status 2, and nothing else done; a word that
+// is no option is still ignored.
+TEST(CommandLine, UnknownOptionsAreRefused) {
+  temp_dir here;
+  const struct {
+    const wchar_t* args;
+    const char* named;
+  } cases[] = {{L"/h", "/h"}, {L"-V", "-V"}, {L"90 /HLEP /?", "/HLEP"}, {L"--hlep", "--hlep"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.named);
+    win_run_options opt;
+    opt.command_line = quoted(program_file()) + L" " + c.args;
+    opt.cwd = here.path;
+    opt.input = dialogue(90, 2024);
+    const win_run_result r = win_run(opt);
+    ASSERT_TRUE(r.exited);
+    EXPECT_EQ(r.exit_code, 2u) << r.out;
+    EXPECT_EQ(r.out, std::string("tepa.exe: unbekannte Angabe \"") + c.named +
+                         "\" (Hilfe: tepa.exe --help)\r\n");
+  }
+  EXPECT_EQ(names_in(here.path), "");
+}
+
 // A folder whose name has the letters that code page 437 has in both cases
 // ("Jürgen äöéåæçñ"): the list shows it upper-cased as DOS did ("JÜRGEN
 // ÄÖÉÅÆÇÑ"), in the code page of the output, and the files land in it.
@@ -395,6 +420,43 @@ TEST(UpperCase, AFolderIsListedUpperCasedAsDosDid) {
             "tepa.exe");
   EXPECT_EQ(names_in(tmp.path),
             fs::path(L"J\u00fcrgen \u00e4\u00f6\u00e9\u00e5\u00e6\u00e7\u00f1").string());
+}
+
+// Folders whose names have characters that code page 437 lacks ("\u20acURO
+// \u2603", and beside it "\u2013URO \u2603" with an en dash): the list shows
+// each such character as one '?', not as a short name, and the files land
+// in the folder the program was started in, not in its twin.
+TEST(CodePage, ACharacterTheCodePageLacksShowsAsOneQuestionMark) {
+  for (const wchar_t* name : {L"\u20acURO \u2603", L"\u2013URO \u2603"}) {
+    SCOPED_TRACE(fs::path(name).string());
+    temp_dir tmp;
+    const fs::path folder = tmp.path / name;
+    const fs::path twin =
+        tmp.path / (name[0] == L'\u20ac' ? L"\u2013URO \u2603" : L"\u20acURO \u2603");
+    ASSERT_TRUE(fs::create_directory(folder));
+    ASSERT_TRUE(fs::create_directory(twin));
+    fs::copy_file(program_file(), folder / "tepa.exe");
+    fs::copy_file(program_file(), twin / "tepa.exe");
+    win_run_options opt;
+    opt.command_line = quoted(folder / "tepa.exe");
+    opt.cwd = folder;
+    opt.env[L"PATH"] = std::nullopt;
+    opt.input = dialogue(90, 2024);
+    const win_run_result r = win_run(opt);
+    ASSERT_TRUE(r.exited);
+    EXPECT_EQ(r.exit_code, 0u) << r.out;
+    for (int m = 1; m <= 12; m++) {
+      EXPECT_NE(r.out.find("\r\n " + dos_form(tmp.path) + "\\?URO ?\\" + month_name(m, 2024)),
+                std::string::npos)
+          << month_name(m, 2024) << "\n"
+          << r.out;
+    }
+    EXPECT_EQ(names_in(folder),
+              "01_24.txt 02_24.txt 03_24.txt 04_24.txt 05_24.txt 06_24.txt "
+              "07_24.txt 08_24.txt 09_24.txt 10_24.txt 11_24.txt 12_24.txt "
+              "tepa.exe");
+    EXPECT_EQ(names_in(twin), "tepa.exe");
+  }
 }
 
 }  // namespace

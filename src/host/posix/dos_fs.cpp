@@ -11,7 +11,7 @@
 
 #include "host/month_files.h"
 #include "host/posix/dos_paths.h"
-#include "host/posix/given_places.h"
+#include "host/given_places.h"
 #include "text/cp437.h"
 
 namespace {

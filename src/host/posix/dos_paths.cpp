@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "host/posix/given_places.h"
+#include "host/given_places.h"
 #include "text/cp437.h"
 #include "text/dos_names.h"
 

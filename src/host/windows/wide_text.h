@@ -8,16 +8,13 @@
 // A CP437 text (a DOS path) in UTF-16.
 std::wstring wide_from_cp437(std::string_view text);
 
-// A UTF-16 text in CP437. A character the code page lacks becomes '?', and
-// `complete` is then false.
+// A UTF-16 text in CP437, as the DOS side spells a host path: a character
+// the code page lacks becomes one '?' (a surrogate pair, one character, one
+// '?'), as a DOS box showed such names, and `complete` is then false; such
+// a spelling leads back to its folder only through the place the view
+// hands out for it (given_places.h). Never the short (8.3) form, which
+// tells the user nothing of the name.
 std::string cp437_from_wide(std::wstring_view text, bool& complete);
-
-// How the DOS side spells an existing host path: in CP437 when the code page
-// has all its characters, else as its short (8.3) form, which the system
-// gives for exactly this purpose. A path whose short form still holds such
-// characters (short names are off on that volume) keeps '?' in their place,
-// a name the DOS side can neither find nor open.
-std::string dos_spelling(const std::wstring& host);
 
 // A host path as the shared replace code takes it, UTF-8, and back.
 std::string utf8_from_wide(std::wstring_view text);

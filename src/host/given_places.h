@@ -1,8 +1,9 @@
-// The host directories the POSIX DOS view has handed to the program in DOS
-// form, as its current directory or as PATH entries. The program passes
-// them back upper-cased, so a DOS path that begins with one must name
-// exactly that host directory even where twins ("Kal" and "kal") differ
-// only in letter case.
+// The host directories a DOS view has handed to the program in DOS form,
+// as its current directory or as PATH entries. The program passes them
+// back upper-cased, so a DOS path that begins with one must name exactly
+// that host directory: on POSIX even where twins ("Kal" and "kal") differ
+// only in letter case, and on both hosts where the '?' that stands for a
+// character code page 437 lacks makes two names one ("€URO" and "–URO").
 #pragma once
 
 #include <string>
@@ -14,8 +15,9 @@ struct given_place {
   std::string host;              // the host directory they name
 };
 
-// The DOS components of a host path's components: each name in code page
-// 437 where it has all its characters, else as it is.
+// The DOS components of a host path's components (UTF-8): each name in
+// code page 437, a character the code page lacks as '?'
+// (cp437_from_utf8_name).
 std::vector<std::string> dos_components(const std::vector<std::string>& host_parts);
 
 // Makes `place` differ, upper-cased, from every place in `before` that is

@@ -1,4 +1,4 @@
-#include "host/posix/given_places.h"
+#include "host/given_places.h"
 
 #include <algorithm>
 
