@@ -537,7 +537,7 @@ TEST(WindowsScreensE2E, RedirectedOutputIsInTheConsolesCodePage) {
 // ended on the first would leave the others unread.
 TEST(WindowsScreensE2E, TepaPdfsOwnWindowWaitsForAKeyThatTypes) {
   REQUIRE_WINDOWS_BUILD();
-  const fs::path build = fs::path(env_or("OHNE_WINDOWS_PROGRAM", "")).parent_path();
+  const fs::path build = fs::absolute(env_or("OHNE_WINDOWS_PROGRAM", "")).parent_path();
   pty_options opt;
   opt.shell_command = wine_command("./tepa-pdf.exe");
   opt.foreign_program = true;

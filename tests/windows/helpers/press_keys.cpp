@@ -11,7 +11,7 @@
 // the file REPORT: a program that waits for a key that types has read them
 // all and still waits, where one that ended on the first of them has left
 // the rest unread (and REPORT is not written; a minute at most). With x it
-// writes "pressed". Exits 0, or 2 when the process or its console cannot
+// writes "pressed" just before it presses. Exits 0, or 2 when the process or its console cannot
 // be found.
 #include <windows.h>
 // After windows.h, which it builds on.
@@ -96,20 +96,21 @@ int main() {
                           key(false, VK_TAB, L'\t', LEFT_ALT_PRESSED),
                           key(false, VK_MENU, 0, 0),
                       };
+  // The "x" may end the program and with it the console, which ends every
+  // process attached to it: its report is written first.
+  if (which == L"x") say("pressed");
   DWORD written = 0;
   if (input == INVALID_HANDLE_VALUE ||
       !WriteConsoleInputW(input, keys.data(), static_cast<DWORD>(keys.size()), &written)) {
     say("no input");
     return 2;
   }
-  if (which == L"x") {
-    say("pressed");
-    return 0;
-  }
+  if (which == L"x") return 0;
   const ULONGLONG until = GetTickCount64() + 60000;
   DWORD unread = 1;
   while (GetNumberOfConsoleInputEvents(input, &unread) && unread > 0 && GetTickCount64() < until)
     Sleep(5);
+  FreeConsole();
   if (unread == 0) say("read");
   return 0;
 }
