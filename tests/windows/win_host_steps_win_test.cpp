@@ -120,6 +120,57 @@ TEST_F(WinBusySteps, EachMoveAndRemovalWaitsForAFileHeldForAMoment) {
   EXPECT_LE(all, 1500u);
 }
 
+// The rename by handle: the file opens, and the rename answers with the
+// next error; each move replacing after it is recorded with its flags.
+HANDLE const opened = reinterpret_cast<HANDLE>(0x4242);
+HANDLE WINAPI fake_open_ok(LPCWSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD, DWORD, HANDLE) {
+  return opened;
+}
+BOOL WINAPI fake_close(HANDLE) { return TRUE; }
+BOOL WINAPI fake_rename_by_handle(HANDLE, FILE_INFO_BY_HANDLE_CLASS, LPVOID, DWORD) {
+  return answered(fake.next());
+}
+std::vector<DWORD> move_flags;
+BOOL WINAPI fake_move_recorded(LPCWSTR, LPCWSTR, DWORD flags) {
+  move_flags.push_back(flags);
+  return TRUE;
+}
+
+// Where the system or its file system has no rename by handle (Windows
+// before 10, FAT, a network share, wine), the old file is replaced by a
+// move through to the disk instead; where the rename by handle failed for
+// any other reason, that is the answer, and no move is tried.
+TEST_F(WinBusySteps, WithoutARenameByHandleTheMoveReplacesThroughToTheDisk) {
+  win_file_calls& sys = file_calls();
+  sys.create_file = fake_open_ok;
+  sys.close_handle = fake_close;
+  sys.set_file_information = fake_rename_by_handle;
+  sys.move_file = fake_move_recorded;
+  struct row {
+    DWORD error;
+    bool falls_back;
+  };
+  const std::vector<row> rows = {
+      {ERROR_INVALID_PARAMETER, true}, {ERROR_NOT_SUPPORTED, true},
+      {ERROR_INVALID_FUNCTION, true},  {ERROR_CALL_NOT_IMPLEMENTED, true},
+      {ERROR_DISK_FULL, false},        {ERROR_FILE_NOT_FOUND, false},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.error);
+    fake = fake_system{};
+    fake.answers = {r.error};
+    move_flags.clear();
+    const DWORD result = move_replacing(L"\\\\?\\C:\\k\\.neu-1-1", L"\\\\?\\C:\\k\\01_24.txt");
+    if (r.falls_back) {
+      EXPECT_EQ(result, static_cast<DWORD>(ERROR_SUCCESS));
+      EXPECT_EQ(move_flags, std::vector<DWORD>{MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH});
+    } else {
+      EXPECT_EQ(result, r.error);
+      EXPECT_TRUE(move_flags.empty());
+    }
+  }
+}
+
 // A month file's folder on a network share (\\server\share\...) keeps its
 // server and share in the unlimited form (\\?\UNC\server\share\...), and
 // the form gives back the path it stands for; a drive's path gets the
