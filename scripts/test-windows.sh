@@ -34,6 +34,11 @@ without_aslr() { "${no_aslr[@]}" "$@"; }
 # building, its consoles on a terminal later took keys seconds late or lost
 # them.
 work=$(mktemp -d -t ohne-wine.XXXXXX)
+# Wine keeps files of its own in the home folder (.config, .local, put
+# there by the first start after its server started): the run's own home
+# keeps them out of the user's home and out of the tests' folders.
+mkdir "$work/home"
+export HOME="$work/home"
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES=winedbg.exe=d
 unset DISPLAY WAYLAND_DISPLAY
 stop() {
@@ -119,8 +124,7 @@ if [ -n "${OHNE_LINUX_TESTS:-}" ]; then
   if [ -n "$release_exe" ]; then
     echo "the screens of the release's $release_exe"
     # A fresh server, as for the first run; its first start, which sets up
-    # wine's files in the home folder, happens here and not in a test's
-    # folder.
+    # wine's files in the run's home folder, happens here.
     wineserver -k
     wineserver -p
     without_aslr "$wine" cmd /c exit >/dev/null 2>&1 </dev/null

@@ -165,7 +165,6 @@ TEST_P(FaultE2EPlace, ReplacedWholeOrLeftAsItWas) {
   opt.cwd = t.path;
   opt.input = "90\r2024\r\x1b";
   opt.wrapper = wrapper;
-  opt.timeout_ms = 5000;
   const run_result r = run_program(opt);
   chmod(t.path.c_str(), 0700);  // so the directory can be cleared away
   if (fifo_reader >= 0) close(fifo_reader);
@@ -658,7 +657,6 @@ TEST_P(FaultE2EInput, EndsWithoutWaiting) {
   run_options opt;
   opt.program = exe;
   opt.cwd = t.path;
-  opt.timeout_ms = 5000;
   temp_dir answers;
   switch (GetParam().from) {
     case source::pipe:

@@ -446,14 +446,16 @@ TEST(SignalsE2E, JobControlShellAfterCtrlZ) {
         EXPECT_EQ(WTERMSIG(st.wait_status), SIGTERM);
       }
       // The shell tells the end once it has reaped the job, at its next
-      // prompt; a new prompt line now and then gives it that moment.
-      auto prodded = std::chrono::steady_clock::now();
+      // prompt; each prompt it draws, every key read, gets a return for a
+      // new prompt line, which gives it that moment.
+      std::size_t prodded_at = mark;
       EXPECT_TRUE(with_screen(s.wait_for([&] {
-        if (std::chrono::steady_clock::now() - prodded > std::chrono::milliseconds(500)) {
+        if (s.output().find("Terminated", mark) != std::string::npos) return true;
+        if (s.unread_input() == 0 && s.output().find("$ ", prodded_at) != std::string::npos) {
+          prodded_at = s.output().size();
           s.type("\r");
-          prodded = std::chrono::steady_clock::now();
         }
-        return s.output().find("Terminated", mark) != std::string::npos;
+        return false;
       }),
                               s, "the shell did not tell the end"));
       EXPECT_EQ(s.output().find("tty output", mark), std::string::npos);
@@ -521,15 +523,29 @@ TEST(SignalsE2E, BackgroundJobWaitsForTheForegroundQuietly) {
   // Keys for the foreground job, which does not read them.
   s.type("xyz\r");
   ASSERT_TRUE(s.wait_for([&] { return s.unread_input() > 0; }));
-  const long ticks_before = process_of(program).cpu_ticks;
-  s.pump_for(2000);
-  // Asleep, not stopped: with `stty tostop` a write to the terminal from
-  // the background would have stopped it, as would a change of its modes or
-  // a read.
+  // Waiting, not stopped, at each of a hundred looks: with `stty tostop` a
+  // write to the terminal from the background would have stopped it, as
+  // would a change of its modes or a read. Between the first and the last
+  // it woke no more than once in 20 ms (a wait that the unread keys ended
+  // at once would wake it again and again) and spent no more than a tenth
+  // of the time on the processor (as a loop that never sleeps would); a
+  // loaded machine only lowers both.
+  const auto first_look = std::chrono::steady_clock::now();
+  const process_info before = process_of(program);
+  const long sleeps_before = sleeps_of(program);
+  ASSERT_GE(sleeps_before, 0);
+  for (int look = 0; look < 100; ++look) {
+    s.pump_for(10);
+    const char state = process_of(program).state;
+    ASSERT_TRUE(state == 'S' || state == 'R') << "look " << look << ": state " << state;
+  }
+  const long waited_ms = static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                               std::chrono::steady_clock::now() - first_look)
+                                               .count());
   const process_info now = process_of(program);
-  EXPECT_EQ(now.state, 'S');
-  EXPECT_LE((now.cpu_ticks - ticks_before) * 1000 / sysconf(_SC_CLK_TCK), 200)
-      << "CPU time in 2 s of waiting, ms";
+  EXPECT_LE(sleeps_of(program) - sleeps_before, waited_ms / 20) << "in " << waited_ms << " ms";
+  EXPECT_LE((now.cpu_ticks - before.cpu_ticks) * 1000 / sysconf(_SC_CLK_TCK), waited_ms / 10)
+      << "CPU time in " << waited_ms << " ms of waiting, ms";
 
   // Ctrl-C ends the sleep, whose keys go with it, then the program comes
   // to the foreground.

@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,6 +38,26 @@ constexpr std::size_t at_intro = 0, after_separator = 2, at_year = 3, after_year
 // near the top as holds the cursor. Where the session's folder is long
 // (a long TMPDIR), the list's lines wrap and its ESC prompt moves down.
 int view_top(const console_model& m, int rows) { return std::max(0, m.cur_y - rows); }
+
+// Waits until process `pid` waits for the reader of its output (it sleeps in
+// a poll() of no descriptor, as it does while it lets its output drain) or
+// has ended; false when neither came within the sessions' deadline.
+bool waits_for_its_reader(pid_t pid) {
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(pty_session::default_timeout_ms);
+  while (std::chrono::steady_clock::now() < deadline) {
+    const process_info p = process_of(pid);
+    if (p.state == 0 || p.state == 'Z') return true;
+    const bool polls = p.syscall == SYS_ppoll
+#ifdef SYS_poll
+                       || p.syscall == SYS_poll
+#endif
+        ;
+    if (p.state == 'S' && polls && p.args[1] == 0) return true;
+    usleep(1000);
+  }
+  return false;
+}
 
 std::set<std::string> twelve_files() {
   std::set<std::string> names;
@@ -258,9 +279,10 @@ TEST(TerminalE2E, OutputPipedThroughTeeKeepsEveryScreen) {
 }
 
 // Output into a socket whose reader, like tee, writes what it takes onto
-// the same terminal, and takes it only a moment after it was sent: the
-// texts go into the screen as well, and before each wait the program lets
-// the socket drain and then paints the whole screen over the reader's copy.
+// the same terminal, and takes it only once the program waits for it to be
+// taken: the texts go into the screen as well, and before each wait the
+// program lets the socket drain and then paints the whole screen over the
+// reader's copy.
 TEST(TerminalE2E, OutputIntoASocketKeepsEveryScreen) {
   int fds[2];
   ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
@@ -275,7 +297,7 @@ TEST(TerminalE2E, OutputIntoASocketKeepsEveryScreen) {
     for (;;) {
       pollfd p{fds[0], POLLIN, 0};
       if (poll(&p, 1, pty_session::default_timeout_ms) <= 0) return;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      if (!waits_for_its_reader(s.pid)) return;
       char buf[4096];
       const ssize_t n = recv(fds[0], buf, sizeof buf, MSG_PEEK);
       if (n <= 0) return;

@@ -11,8 +11,8 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -25,6 +25,7 @@
 #include "host/posix/eintr.h"
 #include "host/terminal_session.h"
 #include "support/files.h"
+#include "support/pty_session.h"
 
 namespace {
 
@@ -84,6 +85,28 @@ std::string in_child(const std::function<std::string()>& body) {
   if (hung) return "hung";
   if (WIFSIGNALED(status)) return "ended by signal " + std::to_string(WTERMSIG(status));
   return said;
+}
+
+// Whether process or thread `task` sleeps in poll() (or ppoll()) over `nfds`
+// descriptors, without a time limit when `unlimited`.
+bool sleeps_in_poll(const process_info& task, unsigned long nfds, bool unlimited) {
+  if (task.state != 'S') return false;
+#ifdef SYS_poll
+  if (task.syscall == SYS_poll)
+    return task.args[1] == nfds && (!unlimited || static_cast<int>(task.args[2]) == -1);
+#endif
+  return task.syscall == SYS_ppoll && task.args[1] == nfds && (!unlimited || task.args[2] == 0);
+}
+
+// Waits until `ready` holds, looking again every millisecond, within the
+// children's deadline; whether it came to hold.
+bool comes_to(const std::function<bool()>& ready) {
+  const auto start = clock_type::now();
+  while (!ready()) {
+    if (ms_since(start) > child_deadline_ms) return false;
+    usleep(1000);
+  }
+  return true;
 }
 
 // Puts `fd` on the standard descriptor `target` and closes it.
@@ -249,8 +272,12 @@ TEST(TerminalHost, FullNonBlockingOutputIsWaitedOutNotDropped) {
     _exit(0);
   }
   close(fds[1]);
-  // The reader comes late, and then reads in small pieces.
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  // The reader comes late: only once the writer, its pipe full, sleeps in
+  // poll() until the pipe takes more, without a time limit. A writer that
+  // tried again and again instead, spinning, is never seen asleep there.
+  EXPECT_TRUE(comes_to([&] { return sleeps_in_poll(process_of(pid), 1, true); }))
+      << "the writer never waited in poll() for its full pipe";
+  // Then it reads in small pieces.
   std::string got;
   const auto start = clock_type::now();
   for (;;) {
@@ -261,15 +288,10 @@ TEST(TerminalHost, FullNonBlockingOutputIsWaitedOutNotDropped) {
   }
   close(fds[0]);
   int status = 0;
-  rusage use{};
-  ASSERT_EQ(wait4(pid, &status, 0, &use), pid);
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
   EXPECT_EQ(got.size(), text.size());
   EXPECT_TRUE(got == text) << "the bytes differ";
-  // While the reader was away the writer waited in poll(), not in a loop.
-  const long cpu_ms = use.ru_utime.tv_sec * 1000 + use.ru_utime.tv_usec / 1000 +
-                      use.ru_stime.tv_sec * 1000 + use.ru_stime.tv_usec / 1000;
-  EXPECT_LT(cpu_ms, 100) << "CPU time of the writer";
 }
 
 enum class output_kind { pipe, socket, file };
@@ -306,17 +328,49 @@ TEST(TerminalHost, PipeOrSocketOutputIsMirroredAndDrained) {
                 if (!host.can_draw()) return "no terminal to draw on";
                 if (host.pipes_stdout() != c.mirrored) return "pipe told wrong";
                 if (!c.mirrored) return "";
-                // Nobody reads: the wait ends at its limit.
+                // Nobody reads: the wait ends at its limit. However slow the
+                // machine, it gives no less; it ends long before ten times
+                // the limit.
                 host.write_plain(std::string(1000, 'x'));
                 const auto start = clock_type::now();
                 host.let_pipe_drain();
                 const long waited = ms_since(start);
                 if (waited < 300) return "gave the reader only " + std::to_string(waited) + " ms";
-                if (waited > 2000) return "waited " + std::to_string(waited) + " ms";
+                if (waited > 3000) return "waited " + std::to_string(waited) + " ms";
                 return "";
               }),
               "");
   }
+}
+
+// One wait for the pipe whose reading end is `reader_fd`, 1000 bytes in it:
+// its reader reads once the wait has begun (this thread sleeps in a poll() of
+// no descriptor, the wait's); "" when the wait ended no sooner than 20 ms
+// after the read. A machine so slow that the reader came only after the
+// wait's limit (0.3 s) spoils the run, which is made again.
+std::string drain_waits_for_the_read(terminal_host& host, int reader_fd) {
+  const pid_t waiter = static_cast<pid_t>(syscall(SYS_gettid));
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    host.write_plain(std::string(1000, 'x'));
+    clock_type::time_point read_from;
+    std::thread reader([&] {
+      comes_to([&] { return sleeps_in_poll(process_of(waiter), 0, false); });
+      read_from = clock_type::now();
+      char buf[2000];
+      [[maybe_unused]] const ssize_t n = read(reader_fd, buf, sizeof buf);
+    });
+    const auto start = clock_type::now();
+    host.let_pipe_drain();
+    const auto done = clock_type::now();
+    reader.join();
+    if (read_from - start >= std::chrono::milliseconds(300)) continue;
+    if (done < read_from) return "ended before the read";
+    const long after_read = static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(done - read_from).count());
+    if (after_read < 20) return "ended " + std::to_string(after_read) + " ms after the read began";
+    return "";
+  }
+  return "the reader never came within the wait's limit";
 }
 
 // The pipe's reader takes what was written: the wait ends then, and gives
@@ -328,31 +382,22 @@ TEST(TerminalHost, PipeDrainEndsWhenTheReaderHasReadAndGivesItsGrace) {
               if (pipe(fds) != 0) return "no pipe";
               put_on(fds[1], STDOUT_FILENO);
               terminal_host& host = host_terminal();
-              host.write_plain(std::string(1000, 'x'));
-              clock_type::time_point read_from;
-              std::thread reader([&] {
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-                read_from = clock_type::now();
-                char buf[2000];
-                [[maybe_unused]] const ssize_t n = read(fds[0], buf, sizeof buf);
-              });
-              const auto start = clock_type::now();
-              host.let_pipe_drain();
-              const auto done = clock_type::now();
-              reader.join();
-              const long after_read = static_cast<long>(
-                  std::chrono::duration_cast<std::chrono::milliseconds>(done - read_from).count());
-              if (after_read < 20)
-                return "ended " + std::to_string(after_read) + " ms after the read began";
-              if (done - start < std::chrono::milliseconds(100)) return "ended before the read";
+              if (const std::string why = drain_waits_for_the_read(host, fds[0]); !why.empty())
+                return why;
 
               // Ten waits on an empty pipe: ten moments, far from ten limits.
+              // Each sleeps once, for its moment, where one that waited for
+              // its limit would sleep again and again, a few milliseconds at
+              // a time, however slow the machine.
               const auto empty_start = clock_type::now();
+              const pid_t self = static_cast<pid_t>(syscall(SYS_gettid));
+              const long sleeps_before = sleeps_of(self);
               for (int k = 0; k < 10; ++k) host.let_pipe_drain();
+              const long sleeps = sleeps_of(self) - sleeps_before;
               const long empty_ms = ms_since(empty_start);
               if (empty_ms < 200) return "ten empty waits took " + std::to_string(empty_ms) + " ms";
-              if (empty_ms > 2000)
-                return "ten empty waits took " + std::to_string(empty_ms) + " ms";
+              if (sleeps_before < 0 || sleeps > 20)
+                return "ten empty waits slept " + std::to_string(sleeps) + " times";
               return "";
             }),
             "");

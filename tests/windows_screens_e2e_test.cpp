@@ -8,7 +8,8 @@
 // Needs the Windows build and wine: OHNE_WINDOWS_PROGRAM names the built
 // tepa.exe, WINEPREFIX a prepared prefix (its server started beforehand);
 // OHNE_WINE the wine loader, /usr/lib/wine/wine64 when unset. Without them
-// the tests are skipped.
+// the tests are skipped. Wine runs with the test runner's HOME, where it
+// keeps files of its own.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -68,9 +69,12 @@ std::string missing_windows_build() {
 
 // The command that runs `program` (the Windows program and its arguments)
 // under wine in the session's directory. Wine writes to the terminal in the
-// locale's character set, so the locale is UTF-8.
+// locale's character set, so the locale is UTF-8. Its home is the test
+// runner's, not the session's folder: the first start after the wine server
+// itself started puts wine's own files (.config, .local) into the home.
 std::string wine_command(const std::string& program) {
   return "exec env WINEPREFIX=" + quoted(env_or("WINEPREFIX", "")) +
+         " HOME=" + quoted(env_or("HOME", env_or("WINEPREFIX", "").c_str())) +
          " WINEDEBUG=-all WINEDLLOVERRIDES=winedbg.exe=d LC_ALL=C.UTF-8 " +
          quoted(env_or("OHNE_WINE", "/usr/lib/wine/wine64")) + " " + program;
 }
@@ -119,8 +123,9 @@ std::unique_ptr<pty_session> windows_at_first_digit(const session_maker& make) {
     s->pump_for(150 * attempt);
     s->type("9");
     // Wine's own echo comes first, in the console's colours, the program's
-    // after it: "99".
-    s->wait_for([&] { return program_echoed_nine(*s) || line(*s, 21).ends_with("99"); }, 3000);
+    // after it: "99". A key that was lost shows nothing: that run is given
+    // up after a while, ample for an echo on a loaded machine.
+    s->wait_for([&] { return program_echoed_nine(*s) || line(*s, 21).ends_with("99"); }, 10000);
     if (program_echoed_nine(*s)) return s;
   }
   return nullptr;

@@ -185,6 +185,15 @@ process_info process_of(pid_t pid) {
   return p;
 }
 
+long sleeps_of(pid_t pid) {
+  std::ifstream in(proc_path(pid, "status"));
+  const std::string field = "voluntary_ctxt_switches:";
+  for (std::string line; std::getline(in, line);) {
+    if (line.starts_with(field)) return std::stol(line.substr(field.size()));
+  }
+  return -1;
+}
+
 namespace {
 
 // The signals sent to the process and not yet taken, one bit each (signal

@@ -52,6 +52,12 @@ struct process_info {
   unsigned long args[3] = {};
 };
 process_info process_of(pid_t pid);
+// How often the process (or a thread, by its id) has gone to sleep: its
+// voluntary context switches, one for each wait that waited. A wait with a
+// time limit never ends before its time, so a loaded machine only lowers
+// the count; a wait that keeps ending early raises it. -1 when it cannot be
+// read.
+long sleeps_of(pid_t pid);
 // Whether `sig`, or any signal, is sent to the process and not yet taken by
 // it.
 bool signal_pending(pid_t pid, int sig);

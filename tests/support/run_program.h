@@ -27,7 +27,7 @@ struct run_options {
   // When not negative, the largest file the program may write (RLIMIT_FSIZE).
   // SIGXFSZ is at its default action, as a shell leaves it.
   long long file_size_limit = -1;
-  int timeout_ms = 10000;
+  int timeout_ms = 30000;  // then the program is killed: a generous deadline for a loaded machine
 };
 
 // Starts the program in a new session without a controlling terminal.

@@ -19,7 +19,7 @@ struct win_run_options {
   // Variables set (a value) or removed (nullopt) in the program's
   // environment; the rest is this process's.
   std::map<std::wstring, std::optional<std::wstring>> env;
-  DWORD timeout_ms = 20000;
+  DWORD timeout_ms = 30000;  // then the program is killed: a generous deadline for a loaded machine
 };
 
 struct win_run_result {
