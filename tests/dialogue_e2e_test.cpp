@@ -167,4 +167,21 @@ TEST(DialogueE2E, TheHintIsNeitherInTheTextsNorOnATerminalOfLines) {
   }
 }
 
+// Keys from a file and the texts into another while the user sits at the
+// terminal: the dialogue is drawn there, answered from the file alone, and
+// the terminal's modes, never taken, are as they were.
+TEST(DialogueE2E, KeysFromAFileWithTheDialogueOnTheTerminal) {
+  pty_options opt;
+  opt.shell_command = "exec ./tepa.exe < keys.txt > liste.txt";
+  pty_session s(opt);
+  std::ofstream(s.dir / "keys.txt", std::ios::binary) << "90\r2024\r\x1b";
+  const expected_screens e = screens_for(s, "90\r2024\r\x1b");
+  ASSERT_TRUE(s.start());
+  ASSERT_TRUE(with_screen(s.wait_exit(), s, "program did not end"));
+  EXPECT_TRUE(WIFEXITED(s.wait_status()) && WEXITSTATUS(s.wait_status()) == 0);
+  EXPECT_TRUE(shows_model(s, e.last));
+  EXPECT_NE(slurp(s.dir / "liste.txt").find("\\12_24.txt entstanden!"), std::string::npos);
+  EXPECT_TRUE(modes_restored(s));
+}
+
 }  // namespace

@@ -363,6 +363,15 @@ TEST_F(TerminalSession, LineEndsReachTheHostAsOneLf) {
     s.finish();
     EXPECT_EQ(h.plain, c.written);
   }
+
+  // A CR still held back when a signal ends the program is written too.
+  fake_host h;
+  terminal_session s(h);
+  s.start(model, 50, true);
+  s.plain_out("Ende\r");
+  h.inputs = {{kind_in(host_input::kind::woken), ending_event(2)}};
+  EXPECT_THROW(s.read_key(), ended_by);
+  EXPECT_EQ(h.plain, "Ende\r");
 }
 
 // A terminal that cannot move its cursor is neither cleared nor given back

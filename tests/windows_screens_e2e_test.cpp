@@ -284,11 +284,18 @@ TEST(WindowsScreensE2E, SmallConsoleViewFollowsTheCursor) {
     if (z.rows == 24) {
       EXPECT_EQ(line(*win, 24), esc_prompt) << "the model's row 25";
     }
+    // The window smaller than the screen carries the hint of its size.
+    const std::string hint = "Fenster zu klein (" + std::to_string(z.cols) + " x " +
+                             std::to_string(z.rows) +
+                             "): bitte auf 80 x 25 vergr\xC3\xB6\xC3\x9F"
+                             "ern";
+    EXPECT_TRUE(screen_has(*win, hint)) << win->dump();
     lin.type("\x1b");
     win->type("\x1b");
     ASSERT_TRUE(with_screen(lin.wait_exit(), lin, "Linux program did not end on ESC"));
     ASSERT_TRUE(with_screen(win->wait_exit(), *win, "Windows program did not end on ESC"));
     EXPECT_TRUE(comes_to_same_screen(lin, *win));
+    EXPECT_FALSE(screen_has(*win, "Fenster zu klein")) << "the last screen is left without it";
     EXPECT_EQ(win->scrolled_lines(), 0);
   }
 }
