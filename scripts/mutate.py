@@ -231,6 +231,8 @@ def sites(line, masked):
     # A row of a table (more than three numbers): its first number stands
     # for the row, or the tables alone would give most of the mutants.
     for m in numbers[:1] if len(numbers) > 3 else numbers:
+        if "virtual" in masked and masked[m.end():].strip() == ";":
+            continue  # "= 0" of a pure virtual function: no number
         digits = m.group(1)
         base = 16 if digits[:2] in ("0x", "0X") else 8 if len(digits) > 1 and digits[0] == "0" \
             else 10
