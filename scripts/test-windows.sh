@@ -112,11 +112,11 @@ without_aslr "$wine" wineboot -i >/dev/null 2>&1 </dev/null
 # tests below had run there, wine's consoles on a terminal took keys seconds
 # late or lost them.
 # The release's program in a copy of its folder, with the console probe
-# that the screens start it through beside it.
+# that the screens start it through and the key presser beside it.
 release_exe=""
 if [ -n "${OHNE_RELEASE_PROGRAMS:-}" ]; then
   mkdir -p "$work/release"
-  cp "$OHNE_RELEASE_PROGRAMS"/* "$winbuild/console_probe.exe" "$work/release/"
+  cp "$OHNE_RELEASE_PROGRAMS"/* "$winbuild/console_probe.exe" "$winbuild/press_keys.exe" "$work/release/"
   release_exe="$work/release/tepa.exe"
 fi
 if [ -n "${OHNE_LINUX_TESTS:-}" ]; then
