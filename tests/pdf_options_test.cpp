@@ -2,6 +2,7 @@
 // month file's title line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,18 @@ TEST(PdfOptions, OptionsInTheHostsForm) {
   std::string unknown;
   EXPECT_EQ(read_options({"--kw"}, 0, options, unknown), options_answer::run);
   EXPECT_TRUE(options.week_numbers);
+}
+
+// The help names the host's forms right after the options' list where the
+// host has them, and only there.
+TEST(PdfOptions, TheHelpNamesTheHostsForms) {
+  const std::vector<std::string> posix = pdf_help_text(0), windows = pdf_help_text('/');
+  EXPECT_EQ(std::find(posix.begin(), posix.end(), "  /?          diese Hilfe"), posix.end());
+  const auto version = std::find(windows.begin(), windows.end(), "  --version   die Version");
+  ASSERT_LE(version + 3, windows.end());
+  EXPECT_EQ(version[1], "  /?          diese Hilfe");
+  EXPECT_EQ(version[2], "  /quer, /jahr, /schlicht, /kw wie --quer, --jahr, --schlicht, --kw");
+  EXPECT_EQ(windows.size(), posix.size() + 2);
 }
 
 // Only a word of four digits is the year: a shorter number before it in the

@@ -1,5 +1,7 @@
 #include "pdf/options.h"
 
+#include <algorithm>
+
 #include "host/command_words.h"
 
 // The project's version, given by the build.
@@ -68,9 +70,10 @@ std::vector<std::string> pdf_help_text(char host_mark) {
   // The host's forms, after the options' list.
   if (host_mark != 0) {
     const std::string m(1, host_mark);
-    text.insert(text.begin() + 14, {"  " + m + "?          diese Hilfe",
-                                    "  " + m + "quer, " + m + "jahr, " + m +
-                                        "schlicht wie --quer, --jahr, --schlicht"});
+    const auto version = std::find(text.begin(), text.end(), "  --version   die Version");
+    text.insert(version + 1, {"  " + m + "?          diese Hilfe",
+                              "  " + m + "quer, " + m + "jahr, " + m + "schlicht, " + m +
+                                  "kw wie --quer, --jahr, --schlicht, --kw"});
   }
   return text;
 }
