@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "host/given_places.h"
 #include "host/month_files.h"
 #include "host/posix/dos_paths.h"
-#include "host/given_places.h"
 #include "text/cp437.h"
 
 namespace {
