@@ -1,0 +1,95 @@
+// Edges of the POSIX host a user can run into: a working folder removed
+// under the program, and the size past which tepa-pdf refuses a file.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/posix/dos_paths.h"
+#include "host/posix/eintr.h"
+#include "support/files.h"
+#include "support/run_command.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Removed while the program runs in it, the working folder is nowhere: a
+// bare month file name names no host file, so the file cannot be saved;
+// it must not land in the root folder instead. Only the lookup is made
+// here, nothing is written.
+TEST(HostEdges, ARelativePathInARemovedWorkingFolderNamesNothing) {
+  saved_place place;
+  temp_dir t;
+  const fs::path gone = t.path / "weg";
+  fs::create_directory(gone);
+  fs::current_path(gone);
+  ASSERT_EQ(rmdir(gone.c_str()), 0);
+  ASSERT_EQ(working_dir(), "");
+  for (const char* path : {"01_24.txt", "KAL\\01_24.txt", "C:01_24.txt", ""}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(host_path(path), "");
+  }
+  // An absolute path still names its place.
+  EXPECT_EQ(host_path(dos_form(t.path) + "\\01_24.txt"), (t.path / "01_24.txt").string());
+}
+
+// tepa-pdf reads a file of 64 MB (here a sparse one of NUL bytes, refused
+// for those once read) and refuses one byte more by its size, unread.
+TEST(HostEdges, AFileOf64MbIsReadOneByteMoreIsRefusedBySize) {
+  const struct {
+    std::uintmax_t size;
+    const char* message;
+  } cases[] = {
+      {std::uintmax_t{64} << 20, "gross.txt: enthält Null-Bytes, ist keine Textdatei\n"},
+      {(std::uintmax_t{64} << 20) + 1, "gross.txt: ist größer als 64 MB, keine Monatsdatei\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    temp_dir t;
+    { std::ofstream large(t.path / "gross.txt", std::ios::binary); }
+    fs::resize_file(t.path / "gross.txt", c.size);  // sparse: it takes no room
+    command_options options;
+    options.cwd = t.path;
+    const command_result r = run_command({OHNE_PDF_PROGRAM, "gross.txt"}, options);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.err, c.message);
+    EXPECT_FALSE(fs::exists(t.path / "gross.pdf"));
+  }
+}
+
+// A call a signal interrupts (a resize while the screen waits for the
+// terminal to take its bytes: poll() gives EINTR whatever the handler) is
+// made again, so the screen is not lost; any other answer is taken as it
+// is, a result of 0 too, whatever errno was left from before.
+TEST(HostEdges, OnlyACallInterruptedBySignalIsMadeAgain) {
+  const struct {
+    const char* name;
+    std::vector<std::pair<long, int>> answers;  // each call's result and errno
+    long result;
+    std::size_t calls;
+  } cases[] = {
+      {"interrupted twice, then done", {{-1, EINTR}, {-1, EINTR}, {5, 0}}, 5, 3},
+      {"failed otherwise", {{-1, EIO}, {5, 0}}, -1, 1},
+      {"nothing, with EINTR left in errno", {{0, EINTR}, {5, 0}}, 0, 1},
+      {"done at once", {{7, EINTR}, {5, 0}}, 7, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::size_t calls = 0;
+    const long result = retry_on_eintr([&] {
+      const auto [value, error] = c.answers.at(calls++);
+      errno = error;
+      return value;
+    });
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(calls, c.calls);
+  }
+}
+
+}  // namespace
