@@ -23,7 +23,8 @@ phase_names=()
 phase_results=()
 phase_seconds=()
 # Runs one phase: a function, in a subshell of its own with -e, so that the
-# first failing command ends the phase and not the script.
+# first failing command ends the phase and not the script. A phase that has
+# nothing to do here ends with status 77: "not run" in the table.
 phase() {
   local name=$1 start=$SECONDS status
   shift
@@ -37,6 +38,8 @@ phase() {
   phase_seconds+=($((SECONDS - start)))
   if [ "$status" -eq 0 ]; then
     phase_results+=(passed)
+  elif [ "$status" -eq 77 ]; then
+    phase_results+=("not run")
   else
     phase_results+=(failed)
     echo "== $name: failed (status $status)" >&2
@@ -70,8 +73,8 @@ user_reaches() {
 }
 tests_as_user() {
   [ "$(id -u)" -eq 0 ] || {
-    echo "not root: the suite ran as this user already"
-    return 0
+    echo "not root: the tests above ran as an unprivileged user already"
+    return 77
   }
   local user_build=$build user_src=$src
   mkdir -p "$work/user"
@@ -138,10 +141,10 @@ echo
 printf '%-64s %-7s %8s\n' phase result seconds
 for i in "${!phase_names[@]}"; do
   printf '%-64s %-7s %8s\n' "${phase_names[$i]}" "${phase_results[$i]}" "${phase_seconds[$i]}"
-  [ "${phase_results[$i]}" = passed ] || failed=$((failed + 1))
+  [ "${phase_results[$i]}" = failed ] && failed=$((failed + 1))
 done
 if [ "$failed" -ne 0 ]; then
   echo "$failed of ${#phase_names[@]} phases failed" >&2
   exit 1
 fi
-echo "all ${#phase_names[@]} phases passed"
+echo "no phase failed"

@@ -122,7 +122,9 @@ TEST(DialogueE2E, SmallWindowCarriesTheSizeHintUntilItIsLargeEnough) {
     ASSERT_TRUE(shows_model(s, e.at(7), 0, std::max(0, 45 - z.cols)));
     EXPECT_TRUE(screen_has(s, z.hint)) << s.dump();
     s.type("\r");
-    ASSERT_TRUE(shows_model(s, e.at(8), 23 - z.rows, 0));
+    // The ESC prompt on row 23 (further down where a long folder's paths
+    // wrap), in the view's last row.
+    ASSERT_TRUE(shows_model(s, e.at(8), e.at(8).cur_y - z.rows, 0));
     EXPECT_TRUE(screen_has(s, z.hint)) << s.dump();
     EXPECT_TRUE(line(s, z.rows).starts_with(esc_prompt)) << s.dump();
     s.type("\x1b");
