@@ -295,11 +295,11 @@ TEST_F(PdfArchive, TheStructureReadsTitleAndDays) {
   EXPECT_EQ(run_command({"pdfinfo", "-struct-text", pdf.string()}).out, expected);
 
   // A note a user added is a paragraph, a wrapped one a single paragraph
-  // across the page it breaks onto.
+  // across the page it breaks onto, one with tabs a paragraph of words.
   std::string notes = "KALENDER FUER DAS JAHR 2024 UND DEN MONAT JANUAR\r\n";
   for (int k = 1; k < 44; k++) notes += "Zeile " + std::to_string(k) + "\r\n";
   const std::string long_note = "Notiz" + std::string(60, ' ') + std::string(200, 'x') + " Ende";
-  notes += long_note + "\r\n" + std::string(90, '-') + "\r\n";
+  notes += long_note + "\r\n" + std::string(90, '-') + "\r\nNotiz\tnach\tTabs\r\n";
   write_file(dir / "notiz.txt", notes);
   ASSERT_EQ(pdf_run(dir, {"notiz.txt"}).status, 0);
   ASSERT_EQ(pdf_info(dir / "notiz.pdf", "Pages"), "2");
@@ -308,10 +308,12 @@ TEST_F(PdfArchive, TheStructureReadsTitleAndDays) {
   const std::regex element("\n  (H1|P) \\(block\\)\n");
   EXPECT_EQ(std::distance(std::sregex_iterator(tree.begin(), tree.end(), element),
                           std::sregex_iterator()),
-            45)
+            46)
       << tree;
   EXPECT_NE(tree.find("\"Zeile 43\"\n  P (block)\n    \"Notiz"), std::string::npos) << tree;
   EXPECT_NE(tree.find("Ende\""), std::string::npos) << tree;
+  // Words either side of a tab stay apart.
+  EXPECT_NE(tree.find("\"Notiz nach Tabs\""), std::string::npos) << tree;
 }
 
 // Whatever a page draws lies in a marked-content sequence: text in its

@@ -1,17 +1,31 @@
 #include "pdf/line_tags.h"
 
+#include <algorithm>
+
 #include "pdf/week_number.h"
 
 namespace {
 
-// A character at a time: a separator line can be tens of thousands long.
+// Whether `line` is dashes, blanks and tabs, with a dash. A separator line
+// can be tens of thousands of dashes long: those are compared a block at a
+// time, the rest a character at a time.
 bool is_separator(const std::string& line) {
+  static constexpr std::size_t block = 256;
+  static const std::string dashes(block, '-');
   bool dash = false;
-  for (const char c : line) {
-    if (c == '-')
+  for (std::size_t k = 0; k < line.size();) {
+    const std::size_t n = std::min(block, line.size() - k);
+    if (line.compare(k, n, dashes, 0, n) == 0) {
       dash = true;
-    else if (c != ' ' && c != '\t')
-      return false;
+      k += n;
+      continue;
+    }
+    for (const std::size_t end = k + n; k < end; k++) {
+      if (line[k] == '-')
+        dash = true;
+      else if (line[k] != ' ' && line[k] != '\t')
+        return false;
+    }
   }
   return dash;
 }

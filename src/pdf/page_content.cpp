@@ -66,7 +66,16 @@ std::string page_content(const std::vector<printed_line>& lines, const std::vect
       out += "/Artifact BMC\n";
       artifact_open = true;
     }
-    for (const text_run& run : lines[k]) show(run.x, y, run.text);
+    // A run after a tab begins with a blank, drawn just left of the run,
+    // so that the words either side of the tab stay apart in the text a
+    // reader is given (the tab itself draws nothing).
+    for (std::size_t r = 0; r < lines[k].size(); r++) {
+      const text_run& run = lines[k][r];
+      if (r == 0)
+        show(run.x, y, run.text);
+      else
+        show(run.x - font_width(' ') * m.font_size, y, " " + std::string(run.text));
+    }
     if (!tag.margin.empty()) {
       append_font(out, margin_size);
       out += "0.5 g\n";

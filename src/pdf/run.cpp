@@ -179,10 +179,12 @@ bool convert(const std::string& path, const page_geometry& m, bool marks, bool w
   std::vector<std::string> lines;
   if (!read_text(path, lines)) return false;
   std::string pdf;
-  const pdf_part part = month_part(lines, m, week_numbers);
+  std::vector<pdf_part> parts;
+  parts.push_back(month_part(lines, m, week_numbers));
+  const std::string& month_year = parts.front().month_year;
   const std::string title =
-      part.month_year.empty() ? title_of(lines, path) : "Monatskalender " + part.month_year;
-  const int pages = write_pdf({part}, m, title, marks, pdf);
+      month_year.empty() ? title_of(lines, path) : "Monatskalender " + month_year;
+  const int pages = write_pdf(parts, m, title, marks, pdf);
   return save_pdf(target, pdf, pages, long_separator_note({lines}, m));
 }
 
