@@ -169,6 +169,37 @@ TEST(DialogueE2E, TheHintIsNeitherInTheTextsNorOnATerminalOfLines) {
   }
 }
 
+// A terminal of lines with standard output piped through tee, which writes
+// the texts onto it: each text shows once, the program's own lines (the
+// introduction, the echoes) beside them, and not one escape byte.
+TEST(DialogueE2E, TerminalOfLinesBesideAPipeShowsEachTextOnce) {
+  pty_options opt;
+  opt.term = "dumb";
+  opt.shell_command = "./tepa.exe | tee liste.txt";
+  pty_session s(opt);
+  ASSERT_TRUE(s.start());
+  ASSERT_TRUE(s.wait_for([&] { return s.output().find("\"starten\" :") != std::string::npos; }) &&
+              s.wait_key_wait());
+  s.type("90\r2024\r");
+  ASSERT_TRUE(s.wait_for([&] { return s.output().find(esc_prompt) != std::string::npos; }) &&
+              s.wait_key_wait());
+  s.type("\x1b");
+  ASSERT_TRUE(with_screen(s.wait_exit(), s, "pipeline did not end"));
+  auto count = [&](const std::string& text) {
+    int n = 0;
+    for (auto at = s.output().find(text); at != std::string::npos;
+         at = s.output().find(text, at + 1))
+      ++n;
+    return n;
+  };
+  EXPECT_EQ(count("Geben Sie das Jahr"), 1) << s.output();
+  EXPECT_EQ(count("12_24.txt entstanden!"), 1) << s.output();
+  EXPECT_EQ(count("Hier kann man sich einen Monatskalender"), 1) << s.output();
+  EXPECT_EQ(count("2024"), 1) << "the year's echo";
+  EXPECT_EQ(s.output().find('\x1b'), std::string::npos);
+  EXPECT_NE(slurp(s.dir / "liste.txt").find(esc_prompt), std::string::npos);
+}
+
 // Keys from a file and the texts into another while the user sits at the
 // terminal: the dialogue is drawn there, answered from the file alone, and
 // the terminal's modes, never taken, are as they were.

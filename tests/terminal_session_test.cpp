@@ -315,13 +315,16 @@ TEST_F(TerminalSession, PipeReadersCopyIsPaintedOver) {
 TEST_F(TerminalSession, TextsGoIntoTheModelWhereverStandardOutputGoes) {
   const struct {
     const char* name;
-    bool drawable, owns, pipe;
+    bool drawable, owns, pipe, lines;
     bool mirrored;
   } cases[] = {
-      {"file beside a terminal", true, false, false, true},
-      {"pipe beside a terminal", true, false, true, true},
-      {"the terminal itself", true, true, false, false},
-      {"no terminal", false, false, false, false},
+      {"file beside a terminal", true, false, false, false, true},
+      {"pipe beside a terminal", true, false, true, false, true},
+      {"the terminal itself", true, true, false, false, false},
+      {"no terminal", false, false, false, false, false},
+      {"file beside a terminal of lines", true, false, false, true, true},
+      // Its reader writes the texts there: as lines too they would show twice.
+      {"pipe beside a terminal of lines", true, false, true, true, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -329,6 +332,7 @@ TEST_F(TerminalSession, TextsGoIntoTheModelWhereverStandardOutputGoes) {
     h.drawable = c.drawable;
     h.owns = c.owns;
     h.mirror = c.pipe;
+    h.lines = c.lines;
     terminal_session s(h);
     s.start(model, 50, true);
     EXPECT_EQ(s.mirrors_stdout(), c.mirrored);

@@ -19,9 +19,11 @@ void terminal_session::start(const screen_image& shown, int escape_delay_ms, boo
   escape_delay_ms_ = escape_delay_ms;
   view_.colour = colour;
   if (!host_.open()) end_input();
-  mirror_ = host_.can_draw() && !host_.owns_stdout();
   pipe_ = host_.pipes_stdout();
   lines_ = host_.can_draw() && !host_.addresses_cursor();
+  // A pipe's reader writes the texts onto a terminal of lines where they
+  // stand; written there as lines too, they would show twice.
+  mirror_ = host_.can_draw() && !host_.owns_stdout() && !(lines_ && pipe_);
   read_size();
   given_back_ = true;
   if (host_.in_foreground()) {

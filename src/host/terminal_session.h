@@ -137,7 +137,8 @@ class terminal_session {
   bool owns_stdout() { return host_.owns_stdout(); }
   // Whether plain output also goes into the model, as found at start: there
   // is a terminal to draw on and standard output is something else (a file,
-  // a pipe, a device), so the user at the terminal still sees the texts.
+  // a pipe, a device), so the user at the terminal still sees the texts;
+  // not into a pipe beside a terminal of lines, whose reader shows them.
   bool mirrors_stdout() const { return mirror_; }
   // The attribute the screen starts in (terminal_host).
   unsigned char start_attribute() { return host_.start_attribute(); }
