@@ -234,6 +234,8 @@ def sites(line, masked):
     for m in numbers[:1] if len(numbers) > 3 else numbers:
         if "virtual" in masked and masked[m.end():].strip() == ";":
             continue  # "= 0" of a pure virtual function: no number
+        if masked.lstrip().startswith("extern"):
+            continue  # a declaration's bound must match its definition's
         digits = m.group(1)
         base = 16 if digits[:2] in ("0x", "0X") else 8 if len(digits) > 1 and digits[0] == "0" \
             else 10
