@@ -54,7 +54,8 @@ never changed.
                   host/windows, pdf
   --kind KIND     only generated mutants of that kind (repeatable)
   --per-file K    at most K generated mutants per file, a fixed sample (the
-                  K smallest hashes of their ids)
+                  K smallest hashes of their ids), run a file at a time in
+                  turn, so that a run cut short has looked at every file
   --match TEXT    only the mutants whose id contains TEXT (repeatable: any)
   --list          print the mutants (id, line, change) and run nothing
   --parallel N    work folders, each running one mutant at a time (default 1)
@@ -233,6 +234,8 @@ def sites(line, masked):
     for m in numbers[:1] if len(numbers) > 3 else numbers:
         if "virtual" in masked and masked[m.end():].strip() == ";":
             continue  # "= 0" of a pure virtual function: no number
+        if masked.lstrip().startswith("extern"):
+            continue  # a declaration's bound must match its definition's
         digits = m.group(1)
         base = 16 if digits[:2] in ("0x", "0X") else 8 if len(digits) > 1 and digits[0] == "0" \
             else 10
@@ -463,14 +466,17 @@ def source_files(tree, wanted):
 
 
 def sample(mutants, per_file):
+    """At most per_file mutants of each file, those whose ids hash smallest,
+    taken one file after the other: first one of each file, then a second of
+    each, so that a run cut short has looked at every file."""
     by_file = {}
     for m in mutants:
         by_file.setdefault(m["file"], []).append(m)
-    keep = set()
+    rank = {}
     for ms in by_file.values():
         ms = sorted(ms, key=lambda m: hashlib.sha1(m["id"].encode()).hexdigest())
-        keep.update(m["id"] for m in ms[:per_file])
-    return [m for m in mutants if m["id"] in keep]
+        rank.update((m["id"], k) for k, m in enumerate(ms[:per_file]))
+    return sorted((m for m in mutants if m["id"] in rank), key=lambda m: (rank[m["id"]], m["file"]))
 
 
 def main():
