@@ -98,7 +98,9 @@ mapfile -t linux_programs < <(xargs -d '\n' -n 1 basename <"$a/build/release/lin
 
 # The zip: the programs, then LIESMICH.txt; programs executable, the text
 # not; every entry dated at the commit (the zip's local time is UTC).
-zip_date=$(TZ=UTC date -d "@$sde" '+%y-%b-%d %H:%M')
+# A zip's time counts in steps of two seconds, and zip rounds an odd second
+# up: a commit at 03:15:59 gives entries of 03:16.
+zip_date=$(TZ=UTC date -d "@$(((sde + 1) / 2 * 2))" '+%y-%b-%d %H:%M')
 expected=""
 for program in "${windows_programs[@]}"; do expected+="-rwxr-xr-x $zip_date $program"$'\n'; done
 expected+="-rw-r--r-- $zip_date LIESMICH.txt"$'\n'
