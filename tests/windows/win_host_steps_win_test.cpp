@@ -275,4 +275,28 @@ TEST(WinPdfRead, AFileReadIsLetGoAtOnce) {
   }
 }
 
+// A file in a folder that is not there is missing, as a file that is not
+// there is ("Datei nicht gefunden"), not unreadable; a pipe is no file in
+// whatever case and with whichever slashes its name is written.
+TEST(WinPdfRead, AMissingFolderAndAPipeInAnySpellingAreToldForWhatTheyAre) {
+  temp_dir here;
+  ASSERT_FALSE(here.path.empty());
+  const std::string dir = here.path.string();
+  struct row {
+    std::string path;
+    read_result result;
+  };
+  const std::vector<row> rows = {
+      {dir + "\\kein_ordner\\01_24.txt", read_result::missing},
+      {"\\\\.\\PIPE\\ohne-test-kein-server", read_result::not_a_file},
+      {"//./Pipe/ohne-test-kein-server", read_result::not_a_file},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.path);
+    std::string contents = "stale";
+    EXPECT_EQ(read_file(r.path, contents), r.result);
+    EXPECT_EQ(contents, "");
+  }
+}
+
 }  // namespace
