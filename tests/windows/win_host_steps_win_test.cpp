@@ -1,12 +1,14 @@
 // The Windows host's small steps under the month files and PDFs, each
 // against what the system answers: a file another program holds for a
 // moment (an indexer, a virus scanner) is waited for in every move and
-// removal; a file tepa-pdf has read is let go at once, so another program
-// may open it for itself while the run goes on; a path on a network share keeps its server in the
-// unlimited form; and the end of a file or pipe given as standard input ends the input instead of
-// giving keys for ever.
+// removal; a path on a network share keeps its server in the unlimited
+// form; the end of a file or pipe given as standard input ends the input
+// instead of giving keys for ever; and a file tepa-pdf has read is let go
+// at once, so another program may open it for itself while the run goes
+// on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
