@@ -1,12 +1,14 @@
 // The Windows host's small steps under the month files and PDFs, each
 // against what the system answers: a file another program holds for a
 // moment (an indexer, a virus scanner) is waited for in every move and
-// removal; a file tepa-pdf has read is let go at once, so another program
-// may open it for itself while the run goes on; a path on a network share keeps its server in the
-// unlimited form; and the end of a file or pipe given as standard input ends the input instead of
-// giving keys for ever.
+// removal; a path on a network share keeps its server in the unlimited
+// form; the end of a file or pipe given as standard input ends the input
+// instead of giving keys for ever; and a file tepa-pdf has read is let go
+// at once, so another program may open it for itself while the run goes
+// on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -272,6 +274,30 @@ TEST(WinPdfRead, AFileReadIsLetGoAtOnce) {
                                      OPEN_EXISTING, 0, nullptr);
     EXPECT_NE(alone, INVALID_HANDLE_VALUE) << "still held: error " << GetLastError();
     if (alone != INVALID_HANDLE_VALUE) CloseHandle(alone);
+  }
+}
+
+// A file in a folder that is not there is missing, as a file that is not
+// there is ("Datei nicht gefunden"), not unreadable; a pipe is no file in
+// whatever case and with whichever slashes its name is written.
+TEST(WinPdfRead, AMissingFolderAndAPipeInAnySpellingAreToldForWhatTheyAre) {
+  temp_dir here;
+  ASSERT_FALSE(here.path.empty());
+  const std::string dir = here.path.string();
+  struct row {
+    std::string path;
+    read_result result;
+  };
+  const std::vector<row> rows = {
+      {dir + "\\kein_ordner\\01_24.txt", read_result::missing},
+      {"\\\\.\\PIPE\\ohne-test-kein-server", read_result::not_a_file},
+      {"//./Pipe/ohne-test-kein-server", read_result::not_a_file},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.path);
+    std::string contents = "stale";
+    EXPECT_EQ(read_file(r.path, contents), r.result);
+    EXPECT_EQ(contents, "");
   }
 }
 
