@@ -43,7 +43,7 @@ options_answer read_options(const std::vector<std::string>& args, char host_mark
 std::string pdf_version_text() { return "tepa-pdf " OHNE_PDF_VERSION " (Monatskalender als PDF)"; }
 
 std::string usage_line() {
-  return "Aufruf: tepa-pdf [--quer] [--jahr] [--schlicht] [--] [DATEI...]";
+  return "Aufruf: tepa-pdf [--quer] [--jahr] [--schlicht] [--kw] [--] [DATEI...]";
 }
 
 std::vector<std::string> pdf_help_text(char host_mark) {
