@@ -37,6 +37,7 @@ TEST(CommandWords, OptionsInEachHostsForm) {
       {"/quer", '/', k::option, "--quer"},
       {"/QUER", '/', k::option, "--quer"},
       {"/Kw", '/', k::option, "--kw"},
+      {"/Z[", '/', k::option, "--z["},  // Z lowered, the character after it not
       {"/h", '/', k::option, "--h"},
       {"/?", '/', k::option, "/?"},
       {"/??", '/', k::option, "--??"},
