@@ -119,16 +119,36 @@ if [ -n "${OHNE_RELEASE_PROGRAMS:-}" ]; then
   cp "$OHNE_RELEASE_PROGRAMS"/* "$winbuild/console_probe.exe" "$winbuild/press_keys.exe" "$work/release/"
   release_exe="$work/release/tepa.exe"
 fi
+# The suites below run each whatever became of the ones before, so that one
+# failure hides no other result; the script fails at its end when any did.
+failed_parts=()
+part() {
+  local name=$1 status
+  shift
+  echo "== under wine: $name"
+  set +e
+  (
+    set -e
+    "$@"
+  )
+  status=$?
+  set -e
+  if [ "$status" -ne 0 ]; then
+    failed_parts+=("$name")
+    echo "== under wine: $name failed (status $status)" >&2
+  fi
+}
+
+screens() { OHNE_WINDOWS_PROGRAM="$1" without_aslr "$OHNE_LINUX_TESTS" --gtest_filter='WindowsScreensE2E.*'; }
 if [ -n "${OHNE_LINUX_TESTS:-}" ]; then
-  OHNE_WINDOWS_PROGRAM="$exe" without_aslr "$OHNE_LINUX_TESTS" --gtest_filter='WindowsScreensE2E.*'
+  part "the screens" screens "$exe"
   if [ -n "$release_exe" ]; then
-    echo "the screens of the release's $release_exe"
     # A fresh server, as for the first run; its first start, which sets up
     # wine's files in the run's home folder, happens here.
     wineserver -k
     wineserver -p
     without_aslr "$wine" cmd /c exit >/dev/null 2>&1 </dev/null
-    OHNE_WINDOWS_PROGRAM="$release_exe" without_aslr "$OHNE_LINUX_TESTS" --gtest_filter='WindowsScreensE2E.*'
+    part "the screens of the release's $release_exe" screens "$release_exe"
   fi
 else
   echo "screens under wine left out: OHNE_LINUX_TESTS names no Linux test program" >&2
@@ -139,115 +159,126 @@ mkdir -p "$work/d"
 ln -sfn "$work/d" "$WINEPREFIX/dosdevices/d:"
 export OHNE_SECOND_DRIVE=D
 
-env "${windows_locale[@]}" ctest --test-dir "$winbuild" --output-on-failure -j "$jobs"
-if [ -n "$release_exe" ]; then
-  echo "the end-to-end tests of the release's $release_exe"
+windows_tests() { env "${windows_locale[@]}" ctest --test-dir "$winbuild" --output-on-failure -j "$jobs"; }
+part "the Windows build's tests" windows_tests
+release_tests() {
   OHNE_PROGRAM_FILE="Z:${release_exe//\//\\}" env "${windows_locale[@]}" \
     ctest --test-dir "$winbuild" --output-on-failure -j "$jobs" -R 'SameAsLinux|FoundThroughPath'
+}
+if [ -n "$release_exe" ]; then
+  part "the end-to-end tests of the release's $release_exe" release_tests
 fi
 
 # tepa-pdf.exe: a console program that loads only Windows' own DLLs and
 # whose PDFs are byte for byte the Linux build's: the month files of 2024 at
 # 90 dashes, 1901 at 0 and 2050 at 32767 found in its working folder, and a
 # file of notes (UTF-8, Windows-1252, a tab, long lines) laid out landscape.
-pdf_exe="$winbuild/tepa-pdf.exe"
-pdf_dlls=$(x86_64-w64-mingw32-objdump -p "$pdf_exe" | sed -n 's/^\tDLL Name: //p' |
-  grep -viE '^(kernel32|msvcrt|user32|advapi32|ws2_32|shell32|ole32)\.dll$' || true)
-if [ -n "$pdf_dlls" ]; then
-  echo "$pdf_exe needs DLLs Windows does not have: $pdf_dlls" >&2
+pdf_checks() {
+  pdf_exe="$winbuild/tepa-pdf.exe"
+  pdf_dlls=$(x86_64-w64-mingw32-objdump -p "$pdf_exe" | sed -n 's/^\tDLL Name: //p' |
+    grep -viE '^(kernel32|msvcrt|user32|advapi32|ws2_32|shell32|ole32)\.dll$' || true)
+  if [ -n "$pdf_dlls" ]; then
+    echo "$pdf_exe needs DLLs Windows does not have: $pdf_dlls" >&2
+    exit 1
+  fi
+  linux_pdf="$(dirname "$linux_program")/tepa-pdf"
+  # Built again where the Linux program lies in a build folder, so that the
+  # comparison never runs against an older tepa-pdf left there.
+  if [ -f "$(dirname "$linux_program")/CMakeCache.txt" ]; then
+    cmake --build "$(dirname "$linux_program")" -j "$jobs" --target tepa-pdf >/dev/null
+  fi
+  [ -x "$linux_pdf" ] || { echo "no Linux tepa-pdf beside $linux_program" >&2; exit 1; }
+  for host in linux windows; do
+    mkdir -p "$work/pdf/$host"
+    cp "$ref"/n90_2024/*.txt "$ref"/n0_1901/*.txt "$ref"/n32767_2050/*.txt "$work/pdf/$host/"
+    printf 'Gr\303\274\303\237e 5 \342\202\254\r\nM\374ller\tStra\337e\n%0300d\r' 0 >"$work/pdf/$host/notizen.txt"
+  done
+  (cd "$work/pdf/linux" && "$linux_pdf" >stdout && "$linux_pdf" --quer notizen.txt >>stdout)
+  (cd "$work/pdf/windows" && windows_run "$pdf_exe" >stdout &&
+    windows_run "$pdf_exe" --quer notizen.txt >>stdout)
+  # Its lines come in the code page, and the Linux build's in UTF-8.
+  from_windows() { tr -d '\r' <"$1" | iconv -f "$windows_code_page" -t UTF-8; }
+  from_windows "$work/pdf/windows/stdout" | cmp - "$work/pdf/linux/stdout"
+  for pdf in "$work/pdf/linux"/*.pdf; do cmp "$pdf" "$work/pdf/windows/$(basename "$pdf")"; done
+  # What is no file is refused with its name, the exit status 1: a device
+  # or pipe by its name, before anything opens it.
+  mkdir "$work/pdf/windows/ordner.txt"
+  status=0
+  (cd "$work/pdf/windows" && windows_run "$pdf_exe" fehlt.txt ordner.txt NUL nul.txt \
+    '\\.\pipe\tepa' 2>stderr) || status=$?
+  [ "$status" = 1 ] || { echo "tepa-pdf.exe refusing files ended with $status" >&2; exit 1; }
+  device="ist ein Gerät, keine Datei"
+  from_windows "$work/pdf/windows/stderr" | diff - <(printf '%s\n' "fehlt.txt: Datei nicht gefunden" \
+    "ordner.txt: keine Monatsdatei (MM_JJ.txt) in diesem Ordner" "NUL: $device" "nul.txt: $device" \
+    '\\.\pipe\tepa: ist eine Pipe (FIFO) oder ein Socket, keine Datei')
+  echo "tepa-pdf.exe under wine: $(ls "$work/pdf/windows"/*.pdf | wc -l) PDFs, the Linux build's bytes"
+  # A folder dropped onto the program (its full path, as Explorer hands it
+  # over) stands for its month files; a text Notepad saved as "Unicode"
+  # (UTF-16 LE with its mark) or as UTF-8 with the mark gives the PDF the
+  # Linux build makes of the same text in UTF-8.
+  for host in linux windows; do
+    mkdir "$work/pdf/$host/kal"
+    printf 'Gr\303\274\303\237e im M\303\244rz\r\nZeile 2\r\n' >"$work/pdf/$host/kal/01_24.txt"
+    printf '\377\376' >"$work/pdf/$host/kal/02_24.txt"
+    iconv -f UTF-8 -t UTF-16LE "$work/pdf/$host/kal/01_24.txt" >>"$work/pdf/$host/kal/02_24.txt"
+    printf '\357\273\277' | cat - "$work/pdf/$host/kal/01_24.txt" >"$work/pdf/$host/kal/03_24.txt"
+    printf 'keine Monatsdatei\r\n' >"$work/pdf/$host/kal/notiz.txt"
+  done
+  (cd "$work/pdf/linux" && "$linux_pdf" kal >/dev/null)
+  (cd "$work/pdf/windows" && windows_run "$pdf_exe" "Z:${work//\//\\}\\pdf\\windows\\kal" >stdout)
+  for m in 01 02 03; do
+    cmp "$work/pdf/linux/kal/01_24.pdf" "$work/pdf/linux/kal/${m}_24.pdf"
+    cmp "$work/pdf/linux/kal/${m}_24.pdf" "$work/pdf/windows/kal/${m}_24.pdf"
+  done
+  [ ! -e "$work/pdf/windows/kal/notiz.pdf" ] || { echo "tepa-pdf.exe took a dropped folder's notes" >&2; exit 1; }
+  echo "tepa-pdf.exe under wine: a dropped folder's month files, UTF-16 and UTF-8 with their marks as text"
+  # What is no text, and why a PDF cannot be saved, told as on Linux: a PDF
+  # under a text's name, a file with a NUL byte, a folder where a PDF
+  # belongs, an older PDF that is read-only (and stays as it was).
+  w="$work/pdf/windows"
+  cp "$w/01_24.pdf" "$w/umbenannt.txt"
+  printf 'a\000b\r\n' >"$w/null.txt"
+  printf 'x\r\n' >"$w/im_weg.txt"
+  mkdir "$w/im_weg.pdf"
+  printf 'x\r\n' >"$w/alt.txt"
+  printf 'alt' >"$w/alt.pdf"
+  chmod a-w "$w/alt.pdf"
+  status=0
+  (cd "$w" && windows_run "$pdf_exe" umbenannt.txt null.txt im_weg.txt alt.txt \
+    2>stderr) || status=$?
+  [ "$status" = 1 ] || { echo "tepa-pdf.exe refusing texts ended with $status" >&2; exit 1; }
+  saving="läßt sich nicht speichern"
+  from_windows "$w/stderr" | diff - <(printf '%s\n' "umbenannt.txt: ist ein PDF, keine Textdatei" \
+    "null.txt: enthält Null-Bytes, ist keine Textdatei" \
+    "im_weg.pdf: $saving: ein Ordner dieses Namens ist im Weg" \
+    "alt.pdf: $saving: die vorhandene Datei ist schreibgeschützt (eine ältere Datei bleibt, wie sie war)")
+  [ "$(cat "$w/alt.pdf")" = alt ] || { echo "tepa-pdf.exe changed a read-only PDF" >&2; exit 1; }
+  # The options in the host's form, in any letter case (/QUER sets the same
+  # landscape pages as --quer did above); an option it does not know refused
+  # with status 2 before any file is read; output that is lost (standard
+  # output closed) told on standard error with status 1, by both programs.
+  rm "$w/notizen.pdf"
+  (cd "$w" && windows_run "$pdf_exe" /QUER notizen.txt >/dev/null)
+  cmp "$w/notizen.pdf" "$work/pdf/linux/notizen.pdf"
+  status=0
+  (cd "$w" && windows_run "$pdf_exe" /x alt.txt >stdout 2>stderr) || status=$?
+  [ "$status" = 2 ] || { echo "tepa-pdf.exe /x ended with $status" >&2; exit 1; }
+  [ ! -s "$w/stdout" ] || { echo "tepa-pdf.exe /x wrote to standard output" >&2; exit 1; }
+  from_windows "$w/stderr" | diff - <(printf '%s\n' 'tepa-pdf: unbekannte Angabe "/x" (Hilfe: tepa-pdf --help)')
+  for lost in "$pdf_exe --version" "$pdf_exe /?" "$exe --help"; do
+    status=0
+    (cd "$w" && windows_run $lost >&- 2>stderr) || status=$?
+    [ "$status" = 1 ] || { echo "$lost with standard output closed ended with $status" >&2; exit 1; }
+    program=$(basename "${lost%% *}" .exe)
+    [ "$program" = tepa ] && program=tepa.exe
+    from_windows "$w/stderr" | diff - <(printf '%s\n' \
+      "$program: die Ausgabe fehlt, die Standardausgabe ist geschlossen oder voll.")
+  done
+  echo "tepa-pdf.exe under wine: its options in the host's form, an unknown one refused, lost output told"
+}
+part "tepa-pdf.exe beside the Linux build's tepa-pdf" pdf_checks
+
+if [ ${#failed_parts[@]} -ne 0 ]; then
+  printf 'under wine, failed: %s\n' "${failed_parts[@]}" >&2
   exit 1
 fi
-linux_pdf="$(dirname "$linux_program")/tepa-pdf"
-# Built again where the Linux program lies in a build folder, so that the
-# comparison never runs against an older tepa-pdf left there.
-if [ -f "$(dirname "$linux_program")/CMakeCache.txt" ]; then
-  cmake --build "$(dirname "$linux_program")" -j "$jobs" --target tepa-pdf >/dev/null
-fi
-[ -x "$linux_pdf" ] || { echo "no Linux tepa-pdf beside $linux_program" >&2; exit 1; }
-for host in linux windows; do
-  mkdir -p "$work/pdf/$host"
-  cp "$ref"/n90_2024/*.txt "$ref"/n0_1901/*.txt "$ref"/n32767_2050/*.txt "$work/pdf/$host/"
-  printf 'Gr\303\274\303\237e 5 \342\202\254\r\nM\374ller\tStra\337e\n%0300d\r' 0 >"$work/pdf/$host/notizen.txt"
-done
-(cd "$work/pdf/linux" && "$linux_pdf" >stdout && "$linux_pdf" --quer notizen.txt >>stdout)
-(cd "$work/pdf/windows" && windows_run "$pdf_exe" >stdout &&
-  windows_run "$pdf_exe" --quer notizen.txt >>stdout)
-# Its lines come in the code page, and the Linux build's in UTF-8.
-from_windows() { tr -d '\r' <"$1" | iconv -f "$windows_code_page" -t UTF-8; }
-from_windows "$work/pdf/windows/stdout" | cmp - "$work/pdf/linux/stdout"
-for pdf in "$work/pdf/linux"/*.pdf; do cmp "$pdf" "$work/pdf/windows/$(basename "$pdf")"; done
-# What is no file is refused with its name, the exit status 1: a device
-# or pipe by its name, before anything opens it.
-mkdir "$work/pdf/windows/ordner.txt"
-status=0
-(cd "$work/pdf/windows" && windows_run "$pdf_exe" fehlt.txt ordner.txt NUL nul.txt \
-  '\\.\pipe\tepa' 2>stderr) || status=$?
-[ "$status" = 1 ] || { echo "tepa-pdf.exe refusing files ended with $status" >&2; exit 1; }
-device="ist ein Gerät, keine Datei"
-from_windows "$work/pdf/windows/stderr" | diff - <(printf '%s\n' "fehlt.txt: Datei nicht gefunden" \
-  "ordner.txt: keine Monatsdatei (MM_JJ.txt) in diesem Ordner" "NUL: $device" "nul.txt: $device" \
-  '\\.\pipe\tepa: ist eine Pipe (FIFO) oder ein Socket, keine Datei')
-echo "tepa-pdf.exe under wine: $(ls "$work/pdf/windows"/*.pdf | wc -l) PDFs, the Linux build's bytes"
-# A folder dropped onto the program (its full path, as Explorer hands it
-# over) stands for its month files; a text Notepad saved as "Unicode"
-# (UTF-16 LE with its mark) or as UTF-8 with the mark gives the PDF the
-# Linux build makes of the same text in UTF-8.
-for host in linux windows; do
-  mkdir "$work/pdf/$host/kal"
-  printf 'Gr\303\274\303\237e im M\303\244rz\r\nZeile 2\r\n' >"$work/pdf/$host/kal/01_24.txt"
-  printf '\377\376' >"$work/pdf/$host/kal/02_24.txt"
-  iconv -f UTF-8 -t UTF-16LE "$work/pdf/$host/kal/01_24.txt" >>"$work/pdf/$host/kal/02_24.txt"
-  printf '\357\273\277' | cat - "$work/pdf/$host/kal/01_24.txt" >"$work/pdf/$host/kal/03_24.txt"
-  printf 'keine Monatsdatei\r\n' >"$work/pdf/$host/kal/notiz.txt"
-done
-(cd "$work/pdf/linux" && "$linux_pdf" kal >/dev/null)
-(cd "$work/pdf/windows" && windows_run "$pdf_exe" "Z:${work//\//\\}\\pdf\\windows\\kal" >stdout)
-for m in 01 02 03; do
-  cmp "$work/pdf/linux/kal/01_24.pdf" "$work/pdf/linux/kal/${m}_24.pdf"
-  cmp "$work/pdf/linux/kal/${m}_24.pdf" "$work/pdf/windows/kal/${m}_24.pdf"
-done
-[ ! -e "$work/pdf/windows/kal/notiz.pdf" ] || { echo "tepa-pdf.exe took a dropped folder's notes" >&2; exit 1; }
-echo "tepa-pdf.exe under wine: a dropped folder's month files, UTF-16 and UTF-8 with their marks as text"
-# What is no text, and why a PDF cannot be saved, told as on Linux: a PDF
-# under a text's name, a file with a NUL byte, a folder where a PDF
-# belongs, an older PDF that is read-only (and stays as it was).
-w="$work/pdf/windows"
-cp "$w/01_24.pdf" "$w/umbenannt.txt"
-printf 'a\000b\r\n' >"$w/null.txt"
-printf 'x\r\n' >"$w/im_weg.txt"
-mkdir "$w/im_weg.pdf"
-printf 'x\r\n' >"$w/alt.txt"
-printf 'alt' >"$w/alt.pdf"
-chmod a-w "$w/alt.pdf"
-status=0
-(cd "$w" && windows_run "$pdf_exe" umbenannt.txt null.txt im_weg.txt alt.txt \
-  2>stderr) || status=$?
-[ "$status" = 1 ] || { echo "tepa-pdf.exe refusing texts ended with $status" >&2; exit 1; }
-saving="läßt sich nicht speichern"
-from_windows "$w/stderr" | diff - <(printf '%s\n' "umbenannt.txt: ist ein PDF, keine Textdatei" \
-  "null.txt: enthält Null-Bytes, ist keine Textdatei" \
-  "im_weg.pdf: $saving: ein Ordner dieses Namens ist im Weg" \
-  "alt.pdf: $saving: die vorhandene Datei ist schreibgeschützt (eine ältere Datei bleibt, wie sie war)")
-[ "$(cat "$w/alt.pdf")" = alt ] || { echo "tepa-pdf.exe changed a read-only PDF" >&2; exit 1; }
-# The options in the host's form, in any letter case (/QUER sets the same
-# landscape pages as --quer did above); an option it does not know refused
-# with status 2 before any file is read; output that is lost (standard
-# output closed) told on standard error with status 1, by both programs.
-rm "$w/notizen.pdf"
-(cd "$w" && windows_run "$pdf_exe" /QUER notizen.txt >/dev/null)
-cmp "$w/notizen.pdf" "$work/pdf/linux/notizen.pdf"
-status=0
-(cd "$w" && windows_run "$pdf_exe" /x alt.txt >stdout 2>stderr) || status=$?
-[ "$status" = 2 ] || { echo "tepa-pdf.exe /x ended with $status" >&2; exit 1; }
-[ ! -s "$w/stdout" ] || { echo "tepa-pdf.exe /x wrote to standard output" >&2; exit 1; }
-from_windows "$w/stderr" | diff - <(printf '%s\n' 'tepa-pdf: unbekannte Angabe "/x" (Hilfe: tepa-pdf --help)')
-for lost in "$pdf_exe --version" "$pdf_exe /?" "$exe --help"; do
-  status=0
-  (cd "$w" && windows_run $lost >&- 2>stderr) || status=$?
-  [ "$status" = 1 ] || { echo "$lost with standard output closed ended with $status" >&2; exit 1; }
-  program=$(basename "${lost%% *}" .exe)
-  [ "$program" = tepa ] && program=tepa.exe
-  from_windows "$w/stderr" | diff - <(printf '%s\n' \
-    "$program: die Ausgabe fehlt, die Standardausgabe ist geschlossen oder voll.")
-done
-echo "tepa-pdf.exe under wine: its options in the host's form, an unknown one refused, lost output told"
