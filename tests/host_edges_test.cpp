@@ -12,6 +12,7 @@
 
 #include "host/posix/dos_paths.h"
 #include "host/posix/eintr.h"
+#include "host/text_out.h"
 #include "support/files.h"
 #include "support/run_command.h"
 
@@ -90,6 +91,29 @@ TEST(HostEdges, OnlyACallInterruptedBySignalIsMadeAgain) {
     EXPECT_EQ(result, c.result);
     EXPECT_EQ(calls, c.calls);
   }
+}
+
+// A text for standard output counts as written when every byte got there,
+// also when the last write took a single byte (a one-byte text here).
+TEST(HostEdges, ATextToStandardOutputCountsAsWrittenToItsLastByte) {
+  int p[2];
+  ASSERT_EQ(pipe(p), 0);
+  const int saved = dup(STDOUT_FILENO);
+  ASSERT_GE(saved, 0);
+  ASSERT_GE(dup2(p[1], STDOUT_FILENO), 0);
+  const bool one = write_text_out("x");
+  const bool line = write_text_out("01_24.pdf: 2 Seiten\n");
+  dup2(saved, STDOUT_FILENO);
+  close(saved);
+  close(p[1]);
+  std::string got;
+  char buf[64];
+  for (ssize_t n; (n = read(p[0], buf, sizeof buf)) > 0;)
+    got.append(buf, static_cast<std::size_t>(n));
+  close(p[0]);
+  EXPECT_TRUE(one);
+  EXPECT_TRUE(line);
+  EXPECT_EQ(got, "x01_24.pdf: 2 Seiten\n");
 }
 
 }  // namespace
