@@ -63,17 +63,15 @@ std::vector<std::string> pdf_help_text(char host_mark) {
       "  --          was folgt, ist eine Datei, auch mit - am Anfang",
       "  --help, -h  diese Hilfe",
       "  --version   die Version",
-      "",
-      "In Originalgröße (100 %) und einseitig drucken; die Blätter an den",
-      "grauen Marken schneiden und aneinanderkleben.",
   };
-  // The host's forms, after the options' list.
+  // The host's forms, after the options' list, each option that has one.
   if (host_mark != 0) {
     const std::string m(1, host_mark);
-    const auto version = std::find(text.begin(), text.end(), "  --version   die Version");
-    text.insert(version + 1, {"  " + m + "?          diese Hilfe",
-                              "  " + m + "quer, " + m + "jahr, " + m + "schlicht, " + m +
-                                  "kw wie --quer, --jahr, --schlicht, --kw"});
+    text.push_back("  " + m + "?          diese Hilfe");
+    text.push_back("  " + m + "quer, " + m + "jahr, " + m + "schlicht, " + m +
+                   "kw wie --quer, --jahr, --schlicht, --kw");
   }
+  text.insert(text.end(), {"", "In Originalgröße (100 %) und einseitig drucken; die Blätter an den",
+                           "grauen Marken schneiden und aneinanderkleben."});
   return text;
 }
