@@ -116,4 +116,19 @@ TEST(HostEdges, ATextToStandardOutputCountsAsWrittenToItsLastByte) {
   EXPECT_EQ(got, "x01_24.pdf: 2 Seiten\n");
 }
 
+// Started from a script with its standard input closed (`tepa-pdf <&-`),
+// tepa-pdf gets the lowest descriptors for its files, 0 among them, and
+// still reads the month file and writes its PDF.
+TEST(HostEdges, TepaPdfWithStandardInputClosedStillWritesItsPdf) {
+  temp_dir t;
+  fs::copy_file(fs::path(OHNE_FIXTURES) / "02_24_n5.txt", t.path / "02_24.txt");
+  command_options options;
+  options.cwd = t.path;
+  const command_result r =
+      run_command({"sh", "-c", "exec \"$0\" \"$@\" <&-", OHNE_PDF_PROGRAM, "02_24.txt"}, options);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(slurp(t.path / "02_24.pdf").rfind("%PDF-", 0), 0u);
+}
+
 }  // namespace
