@@ -64,9 +64,15 @@ std::map<unsigned, unsigned> unicode_map_of(const std::string& cmap) {
   };
   const std::regex range("<([0-9A-Fa-f]{2})> <([0-9A-Fa-f]{2})> <([0-9A-Fa-f]{4})>\n");
   const std::regex single("<([0-9A-Fa-f]{2})> <([0-9A-Fa-f]{4})>\n");
-  const std::size_t ranges = cmap.find("beginbfrange"), chars = cmap.find("beginbfchar");
-  const std::string range_part = cmap.substr(ranges, cmap.find("endbfrange") - ranges);
-  const std::string char_part = cmap.substr(chars, cmap.find("endbfchar") - chars);
+  // The text from `begin` to `end`, empty without them.
+  const auto part = [&cmap](const std::string& begin, const std::string& end) {
+    const std::size_t from = cmap.find(begin), to = cmap.find(end);
+    return from == std::string::npos || to == std::string::npos || to < from
+               ? std::string()
+               : cmap.substr(from, to - from);
+  };
+  const std::string range_part = part("beginbfrange", "endbfrange");
+  const std::string char_part = part("beginbfchar", "endbfchar");
   for (std::sregex_iterator it(range_part.begin(), range_part.end(), range), end; it != end; ++it)
     for (unsigned c = hex((*it)[1]); c <= hex((*it)[2]); c++)
       map[c] = hex((*it)[3]) + c - hex((*it)[1]);

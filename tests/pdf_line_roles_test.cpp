@@ -41,6 +41,37 @@ TEST(PdfLineRoles, TheTitleIsTheHeadingAfterBlankLinesInFrontOfIt) {
   }
 }
 
+// A separator is drawn but never read out, whatever its blanks and tabs
+// and however long (its dashes are looked at a block at a time); a line
+// with anything else among its dashes is read out as a paragraph.
+TEST(PdfLineRoles, SeparatorsWithBlanksAndTabsAreArtifactsOfAnyLength) {
+  const std::string d300(300, '-');
+  struct row {
+    std::string line;
+    line_role role;
+  } rows[] = {
+      {std::string(90, '-'), line_role::artifact},
+      {" " + std::string(90, '-'), line_role::artifact},
+      {"\t- - -\t", line_role::artifact},
+      {d300 + " " + d300, line_role::artifact},
+      {d300 + d300 + "\t", line_role::artifact},
+      {std::string(600, '-'), line_role::artifact},
+      {"-- Notiz --", line_role::paragraph},
+      {d300 + "x", line_role::paragraph},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.line.substr(0, 40) + "... (" + std::to_string(r.line.size()) + ")");
+    const std::vector<std::string> lines = {january_2024, r.line};
+    const pdf_part part = month_part(lines, a4(false), false);
+    ASSERT_EQ(part.tags.size(), part.lines.size());
+    for (std::size_t k = 1; k < part.tags.size(); k++) {
+      if (!part.lines[k].empty()) {
+        EXPECT_EQ(part.tags[k].role, r.role) << k;
+      }
+    }
+  }
+}
+
 // The week beside a Montag's line: on the first of its printed lines only,
 // also when a note a user added makes it wrap; with --kw alone, and only
 // where the title names the month and year the dates belong to. 2001 is
