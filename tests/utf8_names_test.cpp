@@ -48,6 +48,15 @@ TEST(Utf8Names, SpeltInCodePage437AndAQuestionMarkForEachCharacterItLacks) {
       {"box line overlong in four bytes", "\xf0\x82\x94\x80", "????"},
       {"a surrogate", "\xed\xa0\x80", "???"},
       {"past U+10FFFF", "\xf4\x90\x80\x80", "????"},
+      {"the last character, U+10FFFF", "\xf4\x8f\xbf\xbf", "?"},
+      {"no lead byte from 0xF5 on", "\xf5\x80\x80\x80", "????"},
+      // Each lead byte's range at its ends, a stray continuation byte after
+      // a whole character telling where the character ended.
+      {"cent sign, the first two-byte lead", "\xc2\xa2", "\x9b"},
+      {"the last two-byte lead, then a stray byte", "\xdf\xbf\x80", "??"},
+      {"the first three-byte lead", "\xe0\xa4\x80", "?"},
+      {"the last three-byte lead, then a stray byte", "\xef\xbc\xa1\x80", "??"},
+      {"four bytes, then a stray byte", "\xf0\x9f\x98\x80\x80", "??"},
       {"four bytes cut off, then a letter",
        "\xf0\x9f\x98"
        "a",
