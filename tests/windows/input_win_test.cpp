@@ -49,4 +49,21 @@ TEST(WindowsInput, KeysAfterTheLastOneStayForTheNextReader) {
   }
 }
 
+// A program that feeds the keys through a pipe and keeps it open (as a
+// script driving tepa does): the final ESC ends the run once the short
+// wait for a key after it has passed, without the pipe's end.
+TEST(WindowsInput, AnEscThroughAPipeKeptOpenEndsTheRun) {
+  temp_dir here;
+  win_run_options opt;
+  opt.command_line = L"\"" + fs::path(OHNE_PROGRAM).wstring() + L"\"";
+  opt.cwd = here.path;
+  opt.env[L"PATH"] = std::nullopt;
+  opt.input = "90\r2024\r\x1b";
+  opt.input_kept_open = true;
+  const win_run_result r = win_run(opt);
+  ASSERT_TRUE(r.exited) << "still waiting for a key after the ESC";
+  EXPECT_EQ(r.exit_code, 0u) << r.out;
+  EXPECT_TRUE(fs::exists(here.path / "12_24.txt"));
+}
+
 }  // namespace

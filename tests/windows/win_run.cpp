@@ -86,7 +86,7 @@ win_run_result win_run(const win_run_options& opt) {
     DWORD wrote = 0;
     if (started && !opt.input.empty())
       WriteFile(in_write, opt.input.data(), static_cast<DWORD>(opt.input.size()), &wrote, nullptr);
-    CloseHandle(in_write);
+    if (!opt.input_kept_open) CloseHandle(in_write);
   }
   if (started) {
     r.exited = WaitForSingleObject(pi.hProcess, opt.timeout_ms) == WAIT_OBJECT_0;
@@ -96,6 +96,7 @@ win_run_result win_run(const win_run_options& opt) {
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
   }
+  if (in_write != nullptr && opt.input_kept_open) CloseHandle(in_write);
   if (reader.joinable()) reader.join();
   if (out_read != nullptr) CloseHandle(out_read);
   return r;

@@ -14,6 +14,7 @@ struct win_run_options {
   std::wstring command_line;       // e.g. "\"Z:\\...\\tepa.exe\"" or "cmd /c tepa"
   std::filesystem::path cwd;       // working directory
   std::string input;               // standard input through a pipe, closed after it
+  bool input_kept_open = false;    // the pipe closed only once the program ended
   std::filesystem::path in_file;   // when set, standard input is this file instead
   std::filesystem::path out_file;  // when set, standard output goes to this file
   // Variables set (a value) or removed (nullopt) in the program's
