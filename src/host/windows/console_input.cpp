@@ -1,5 +1,6 @@
 #include "host/windows/console_input.h"
 
+#include "host/windows/key_event.h"
 #include "host/windows/terminal_ctrl.h"
 #include "text/win_keys.h"
 
@@ -37,14 +38,7 @@ host_input console_read_event(HANDLE in, bool& resized) {
   host_input got = of_kind(host_input::kind::woken);
   if (n == 0) return got;
   if (rec.EventType == KEY_EVENT) {
-    const KEY_EVENT_RECORD& k = rec.Event.KeyEvent;
-    win_key_event e;
-    e.key_down = k.bKeyDown != 0;
-    e.repeat = k.wRepeatCount;
-    e.vk = k.wVirtualKeyCode;
-    e.ch = static_cast<char16_t>(k.uChar.UnicodeChar);
-    e.control = k.dwControlKeyState;
-    got.keys = win_key_bytes(e);
+    got.keys = win_key_bytes(key_event_of(rec.Event.KeyEvent));
     if (!got.keys.empty()) got.what = host_input::kind::keys;
   } else if (rec.EventType == WINDOW_BUFFER_SIZE_EVENT) {
     // Redrawn whole for the new size at the next draw. Wine on a terminal

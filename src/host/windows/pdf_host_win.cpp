@@ -13,6 +13,7 @@
 #include "host/standard_text.h"
 #include "host/windows/console_text.h"
 #include "host/windows/device_names.h"
+#include "host/windows/key_event.h"
 #include "host/windows/look_win.h"
 #include "host/windows/wide_text.h"
 #include "text/key_wait.h"
@@ -180,14 +181,7 @@ void wait_for_key(std::string_view prompt, bool clear) {
     DWORD got = 0;
     if (!ReadConsoleInputW(input, &record, 1, &got) || got == 0) break;
     if (record.EventType != KEY_EVENT) continue;
-    const KEY_EVENT_RECORD& k = record.Event.KeyEvent;
-    win_key_event e;
-    e.key_down = k.bKeyDown != 0;
-    e.repeat = k.wRepeatCount;
-    e.vk = k.wVirtualKeyCode;
-    e.ch = static_cast<char16_t>(k.uChar.UnicodeChar);
-    e.control = k.dwControlKeyState;
-    if (ends_key_wait(e)) break;
+    if (ends_key_wait(key_event_of(record.Event.KeyEvent))) break;
   }
   if (!clear) return;
   const std::wstring blank = L"\r" + std::wstring(shown.size(), L' ') + L"\r";
