@@ -10,27 +10,18 @@
 #include "ohne/globals.h"
 #include "ohne/ohne.h"
 #include "screen/console.h"
+#include "support/bare_names_view.h"
 #include "support/files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// The month files go into the working directory through the host's files;
+// The month files go into the working directory as bare names;
 // syncing the folder afterwards succeeds or fails as the case says.
-class sync_view : public dos_view {
+class sync_view : public bare_names_view {
  public:
   explicit sync_view(bool sync_ok) : sync_ok_(sync_ok) {}
-  char current_drive() const override { return 'C'; }
-  std::string current_dir(char) const override { return ""; }
-  bool find_first(const std::string&) const override { return false; }
-  std::string path_variable() const override { return ""; }
-  int open_file(const std::string& path) override { return host_dos().open_file(path); }
-  bool write_file(int handle, const void* data, std::size_t n) override {
-    return host_dos().write_file(handle, data, n);
-  }
-  bool close_file(int handle) override { return host_dos().close_file(handle); }
-  void remove_file(int handle) override { host_dos().remove_file(handle); }
   bool sync_folders() override {
     syncs++;
     host_dos().sync_folders();

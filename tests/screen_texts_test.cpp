@@ -11,27 +11,12 @@
 #include "ohne/globals.h"
 #include "ohne/ohne.h"
 #include "screen/console.h"
+#include "support/bare_names_view.h"
 #include "support/files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// The program file is found nowhere: the month files get their bare names
-// in the working directory, through the host's files.
-class bare_names_view : public dos_view {
- public:
-  char current_drive() const override { return 'C'; }
-  std::string current_dir(char) const override { return ""; }
-  bool find_first(const std::string&) const override { return false; }
-  std::string path_variable() const override { return ""; }
-  int open_file(const std::string& path) override { return host_dos().open_file(path); }
-  bool write_file(int handle, const void* data, std::size_t n) override {
-    return host_dos().write_file(handle, data, n);
-  }
-  bool close_file(int handle) override { return host_dos().close_file(handle); }
-  void remove_file(int handle) override { host_dos().remove_file(handle); }
-};
 
 std::string typed;
 std::size_t typed_pos = 0;

@@ -14,30 +14,13 @@ using namespace std::string_literals;
 #include "ohne/globals.h"
 #include "ohne/ohne.h"
 #include "screen/console.h"
+#include "support/bare_names_view.h"
 #include "support/files.h"
 #include "support/month_facts.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// The program file is found nowhere, so the month files get their bare
-// names in the working directory: twelve short paths. The files are the
-// host's.
-class nowhere_view : public dos_view {
- public:
-  char current_drive() const override { return 'C'; }
-  std::string current_dir(char) const override { return ""; }
-  bool find_first(const std::string&) const override { return false; }
-  std::string path_variable() const override { return ""; }
-  int open_file(const std::string& path) override { return host_dos().open_file(path); }
-  bool write_file(int handle, const void* data, std::size_t n) override {
-    return host_dos().write_file(handle, data, n);
-  }
-  bool close_file(int handle) override { return host_dos().close_file(handle); }
-  void remove_file(int handle) override { host_dos().remove_file(handle); }
-  replace_failure last_failure() const override { return host_dos().last_failure(); }
-};
 
 std::string keys;
 std::size_t key_pos = 0;
@@ -85,7 +68,7 @@ class Screens : public ::testing::Test {
   // Runs the dialogue on the typed keys; `waits` holds the screens.
   void run(const std::string& typed) {
     keys = typed;
-    nowhere_view view;
+    bare_names_view view;
     program_main(view);
   }
   saved_place place_;
