@@ -26,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "screen/console.h"
 #include "support/dialogue.h"
@@ -160,6 +161,27 @@ void mask_all(std::string& text, const std::string& part) {
     text.replace(at, part.size(), "<rnd>");
 }
 
+// Masks each whole `dir` in the rows, also where a long one wraps from a row
+// into the next, and the beginning of one that runs past the view's right
+// edge: its characters become '#', each row keeping its length.
+void mask_across_rows(std::vector<std::string>& rows, const std::string& dir) {
+  std::string joined;
+  for (const std::string& r : rows) joined += r;
+  for (auto at = joined.find(dir); at != std::string::npos; at = joined.find(dir, at + dir.size()))
+    joined.replace(at, dir.size(), std::string(dir.size(), '#'));
+  std::size_t from = 0;
+  for (std::string& r : rows) {
+    r = joined.substr(from, r.size());
+    from += r.size();
+    for (std::size_t k = std::min(dir.size(), r.size()); k >= 2; --k) {
+      if (r.ends_with(dir.substr(0, k))) {
+        r.replace(r.size() - k, k, std::string(k, '#'));
+        break;
+      }
+    }
+  }
+}
+
 // Both terminals show the same glyphs in the same colours, the cursor in the
 // same cell; each program's own directory counts as the same text.
 ::testing::AssertionResult same_screen(const pty_session& lin, const pty_session& win) {
@@ -172,12 +194,15 @@ void mask_all(std::string& text, const std::string& part) {
                                          << lin.dump() << "Windows:\n"
                                          << win.dump();
   };
+  std::vector<std::string> lin_rows, win_rows;
   for (int row = 1; row <= rows; ++row) {
-    std::string a = lin.text(row), b = win.text(row);
-    if (const auto at = a.find(lin_dir); at != std::string::npos)
-      a.replace(at, lin_dir.size(), "<dir>");
-    if (const auto at = b.find(win_dir); at != std::string::npos)
-      b.replace(at, win_dir.size(), "<dir>");
+    lin_rows.push_back(lin.text(row));
+    win_rows.push_back(win.text(row));
+  }
+  mask_across_rows(lin_rows, lin_dir);
+  mask_across_rows(win_rows, win_dir);
+  for (int row = 1; row <= rows; ++row) {
+    std::string a = lin_rows[row - 1], b = win_rows[row - 1];
     // A view moved to the right shows only the end of a path: the random
     // end of each session's folder name counts as the same text too.
     mask_all(a, random_part(lin));
