@@ -543,10 +543,12 @@ TEST(WindowsScreensE2E, RedirectedOutputIsInTheConsolesCodePage) {
 // tepa-pdf in a console window of its own waits with "Weiter mit beliebiger
 // Taste" before the window closes, for a key that types: it reads Shift,
 // Ctrl and Alt pressed alone, and Alt+Tab, and goes on waiting, and an "x"
-// ends it. The keys come from a helper beside the program that puts them
-// into the window's console as the console would (a terminal cannot send a
-// modifier alone) and reports once the program has read them all: one that
-// ended on the first would leave the others unread.
+// typed on the terminal ends it. The modifiers come from a helper beside the
+// program that puts them into the window's console as the console would (a
+// terminal cannot send a modifier alone) and reports once the program has
+// read them all, or that it ended with some of them unread. The helper has
+// left the console before the "x": attached to a console whose program
+// ends, a wine process could hang on its way out.
 TEST(WindowsScreensE2E, TepaPdfsOwnWindowWaitsForAKeyThatTypes) {
   REQUIRE_WINDOWS_BUILD();
   const fs::path build = fs::absolute(env_or("OHNE_WINDOWS_PROGRAM", "")).parent_path();
@@ -560,21 +562,20 @@ TEST(WindowsScreensE2E, TepaPdfsOwnWindowWaitsForAKeyThatTypes) {
   ASSERT_TRUE(with_screen(s.wait_for([&] { return line(s, 2) == "Weiter mit beliebiger Taste"; }),
                           s, "no wait before the window closes"));
   EXPECT_EQ(line(s, 1), "01_24.pdf: 1 Seite");
-  const auto press = [&](const std::string& which) {
-    command_options keys;
-    keys.cwd = s.dir;
-    const fs::path report = s.dir / ("keys-" + which + ".txt");
-    const command_result r = run_command(
-        {"env", "WINEPREFIX=" + env_or("WINEPREFIX", ""), "WINEDEBUG=-all",
-         "WINEDLLOVERRIDES=winedbg.exe=d", env_or("OHNE_WINE", "/usr/lib/wine/wine64"),
-         (build / "press_keys.exe").string(), "tepa-pdf.exe", which, report.filename().string()},
-        keys);
-    EXPECT_EQ(r.status, 0) << r.out << r.err;
-    return slurp(report);
-  };
-  EXPECT_EQ(press("modifiers"), "read\r\n");
+  command_options keys;
+  keys.cwd = s.dir;
+  // Longer than the helper's own patience, so that its report comes out.
+  keys.timeout_ms = 360000;
+  const command_result r =
+      run_command({"env", "WINEPREFIX=" + env_or("WINEPREFIX", ""), "WINEDEBUG=-all",
+                   "WINEDLLOVERRIDES=winedbg.exe=d", env_or("OHNE_WINE", "/usr/lib/wine/wine64"),
+                   (build / "press_keys.exe").string(), "tepa-pdf.exe", "keys.txt"},
+                  keys);
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(slurp(s.dir / "keys.txt"), "read\r\n");
+  ASSERT_TRUE(s.running()) << "tepa-pdf ended on a key that types nothing";
   EXPECT_EQ(line(s, 2), "Weiter mit beliebiger Taste");
-  EXPECT_EQ(press("x"), "pressed\r\n");
+  s.type("x");
   EXPECT_TRUE(with_screen(s.wait_exit(), s, "tepa-pdf did not end after the x"));
   EXPECT_TRUE(fs::exists(s.dir / "01_24.pdf"));
 }
