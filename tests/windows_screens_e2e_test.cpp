@@ -108,11 +108,13 @@ bool program_echoed_nine(const pty_session& s) {
 }
 
 // A Windows session from `make`, started and at its separator prompt, its
-// first digit 9 typed and echoed by the program. A key typed before the
-// program's first console read is lost or shown by wine's console itself
-// as well as by the program, and that read can come well after the prompt
-// shows, under load later still; such a run is spoiled and started afresh,
-// the key typed a little later each time. Null when no run came out right.
+// first digit 9 typed and echoed by the program. Wine's console leaves the
+// terminal as it found it, echoing, until the program's first console read,
+// which can come well after the prompt shows, under load seconds later: a
+// key typed before it is echoed by the terminal as well as by the program.
+// So the 9 is typed once the terminal's echo is off. A run spoiled all the
+// same (a key lost or shown twice) is started afresh, the key typed a
+// little later each time. Null when no run came out right.
 std::unique_ptr<pty_session> windows_at_first_digit(const session_maker& make) {
   for (int attempt = 0; attempt < 8; ++attempt) {
     std::unique_ptr<pty_session> s = make();
@@ -120,6 +122,7 @@ std::unique_ptr<pty_session> windows_at_first_digit(const session_maker& make) {
     if (!s->wait_for(
             [&] { return s->cursor().row == 21 && line(*s, 21).ends_with("\"starten\" :"); }))
       continue;
+    if (!s->wait_for([&] { return (s->modes_now().c_lflag & ECHO) == 0; })) continue;
     s->pump_for(150 * attempt);
     s->type("9");
     // Wine's own echo comes first, in the console's colours, the program's
