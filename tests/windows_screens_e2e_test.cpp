@@ -109,11 +109,13 @@ bool program_echoed_nine(const pty_session& s) {
 }
 
 // A Windows session from `make`, started and at its separator prompt, its
-// first digit 9 typed and echoed by the program. A key typed before the
-// program's first console read is lost or shown by wine's console itself
-// as well as by the program, and that read can come well after the prompt
-// shows, under load later still; such a run is spoiled and started afresh,
-// the key typed a little later each time. Null when no run came out right.
+// first digit 9 typed and echoed by the program. Wine's console leaves the
+// terminal as it found it, echoing, until the program's first console read,
+// which can come well after the prompt shows, under load seconds later: a
+// key typed before it is echoed by the terminal as well as by the program.
+// So the 9 is typed once the terminal's echo is off. A run spoiled all the
+// same (a key lost or shown twice) is started afresh, the key typed a
+// little later each time. Null when no run came out right.
 std::unique_ptr<pty_session> windows_at_first_digit(const session_maker& make) {
   for (int attempt = 0; attempt < 8; ++attempt) {
     std::unique_ptr<pty_session> s = make();
@@ -121,6 +123,7 @@ std::unique_ptr<pty_session> windows_at_first_digit(const session_maker& make) {
     if (!s->wait_for(
             [&] { return s->cursor().row == 21 && line(*s, 21).ends_with("\"starten\" :"); }))
       continue;
+    if (!s->wait_for([&] { return (s->modes_now().c_lflag & ECHO) == 0; })) continue;
     s->pump_for(150 * attempt);
     s->type("9");
     // Wine's own echo comes first, in the console's colours, the program's
@@ -568,10 +571,12 @@ TEST(WindowsScreensE2E, RedirectedOutputIsInTheConsolesCodePage) {
 // tepa-pdf in a console window of its own waits with "Weiter mit beliebiger
 // Taste" before the window closes, for a key that types: it reads Shift,
 // Ctrl and Alt pressed alone, and Alt+Tab, and goes on waiting, and an "x"
-// ends it. The keys come from a helper beside the program that puts them
-// into the window's console as the console would (a terminal cannot send a
-// modifier alone) and reports once the program has read them all: one that
-// ended on the first would leave the others unread.
+// typed on the terminal ends it. The modifiers come from a helper beside the
+// program that puts them into the window's console as the console would (a
+// terminal cannot send a modifier alone) and reports once the program has
+// read them all, or that it ended with some of them unread. The helper has
+// left the console before the "x": attached to a console whose program
+// ends, a wine process could hang on its way out.
 TEST(WindowsScreensE2E, TepaPdfsOwnWindowWaitsForAKeyThatTypes) {
   REQUIRE_WINDOWS_BUILD();
   const fs::path build = fs::absolute(env_or("OHNE_WINDOWS_PROGRAM", "")).parent_path();
@@ -585,21 +590,20 @@ TEST(WindowsScreensE2E, TepaPdfsOwnWindowWaitsForAKeyThatTypes) {
   ASSERT_TRUE(with_screen(s.wait_for([&] { return line(s, 2) == "Weiter mit beliebiger Taste"; }),
                           s, "no wait before the window closes"));
   EXPECT_EQ(line(s, 1), "01_24.pdf: 1 Seite");
-  const auto press = [&](const std::string& which) {
-    command_options keys;
-    keys.cwd = s.dir;
-    const fs::path report = s.dir / ("keys-" + which + ".txt");
-    const command_result r = run_command(
-        {"env", "WINEPREFIX=" + env_or("WINEPREFIX", ""), "WINEDEBUG=-all",
-         "WINEDLLOVERRIDES=winedbg.exe=d", env_or("OHNE_WINE", "/usr/lib/wine/wine64"),
-         (build / "press_keys.exe").string(), "tepa-pdf.exe", which, report.filename().string()},
-        keys);
-    EXPECT_EQ(r.status, 0) << r.out << r.err;
-    return slurp(report);
-  };
-  EXPECT_EQ(press("modifiers"), "read\r\n");
+  command_options keys;
+  keys.cwd = s.dir;
+  // Longer than the helper's own patience, so that its report comes out.
+  keys.timeout_ms = 360000;
+  const command_result r =
+      run_command({"env", "WINEPREFIX=" + env_or("WINEPREFIX", ""), "WINEDEBUG=-all",
+                   "WINEDLLOVERRIDES=winedbg.exe=d", env_or("OHNE_WINE", "/usr/lib/wine/wine64"),
+                   (build / "press_keys.exe").string(), "tepa-pdf.exe", "keys.txt"},
+                  keys);
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(slurp(s.dir / "keys.txt"), "read\r\n");
+  ASSERT_TRUE(s.running()) << "tepa-pdf ended on a key that types nothing";
   EXPECT_EQ(line(s, 2), "Weiter mit beliebiger Taste");
-  EXPECT_EQ(press("x"), "pressed\r\n");
+  s.type("x");
   EXPECT_TRUE(with_screen(s.wait_exit(), s, "tepa-pdf did not end after the x"));
   EXPECT_TRUE(fs::exists(s.dir / "01_24.pdf"));
 }

@@ -1,18 +1,24 @@
-// Presses keys in the console window of a running program, as a user at
-// that window would, including keys a terminal cannot send alone:
+// Presses keys in the console window of a running program that a terminal
+// cannot send alone:
 //
-//   press_keys NAME modifiers|x REPORT
+//   press_keys NAME REPORT
 //
 // Finds the running process whose program file is NAME, attaches to its
-// console and puts into the console's input either Shift, Ctrl and Alt
-// each pressed and released alone and then Alt+Tab (modifiers), or the
-// key "x" pressed and released (x). With modifiers it waits until the
-// program has read every one of those events and then writes "read" into
-// the file REPORT: a program that waits for a key that types has read them
-// all and still waits, where one that ended on the first of them has left
-// the rest unread (and REPORT is not written; a minute at most). With x it
-// writes "pressed" just before it presses. Exits 0, or 2 when the process or its console cannot
-// be found.
+// console and puts into the console's input Shift, Ctrl and Alt each
+// pressed and released alone and then Alt+Tab, and waits until the program
+// has read every one of those events. It does so twice: a program may empty
+// its console's input once just before it waits (so that a key pressed
+// earlier does not end the wait), and whatever the first round met, the
+// second comes after that and is read by the wait itself. Then it writes
+// "read" into the file REPORT: a program that waits for a key that types
+// has read them all and still runs. One that ended on one of them has left
+// the rest unread, and its console ends with it: under wine that ends this
+// helper too and REPORT stays empty; where it outlives the console, REPORT
+// says "ended" with the count left unread. It detaches from the console
+// before it reports, so that it is never attached to a console whose
+// program ends on a key typed later. Exits 0 (also when it gave up on the
+// program after five minutes: REPORT then says "unread"), or 2 when the
+// process or its console cannot be found.
 #include <windows.h>
 // After windows.h, which it builds on.
 #include <tlhelp32.h>
@@ -61,16 +67,39 @@ void say(const std::string& text) {
   CloseHandle(h);
 }
 
+// How a round of keys came out.
+enum class outcome { read, ended, unread };
+
+// Puts `keys` into `input` and waits until none of them is left unread,
+// or the program `program` has ended, or `until` (a tick count) has passed;
+// `left` is then the count of events left unread.
+outcome press_round(HANDLE input, HANDLE program, const std::vector<INPUT_RECORD>& keys,
+                    ULONGLONG until, DWORD& left) {
+  DWORD written = 0;
+  left = static_cast<DWORD>(keys.size());
+  if (!WriteConsoleInputW(input, keys.data(), static_cast<DWORD>(keys.size()), &written))
+    return outcome::unread;
+  for (;;) {
+    if (!GetNumberOfConsoleInputEvents(input, &left)) return outcome::unread;
+    if (left == 0) return outcome::read;
+    // The program's end is looked at after the count, so that one that
+    // ended once it had read them all counts as having read them.
+    if (WaitForSingleObject(program, 0) == WAIT_OBJECT_0) return outcome::ended;
+    if (GetTickCount64() >= until) return outcome::unread;
+    Sleep(5);
+  }
+}
+
 }  // namespace
 
 int main() {
   int argc = 0;
   LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-  if (argv == nullptr || argc != 4) return 2;
-  const std::wstring which = argv[2];
-  report = argv[3];
+  if (argv == nullptr || argc != 3) return 2;
+  report = argv[2];
   const DWORD pid = process_named(argv[1]);
-  if (pid == 0) {
+  const HANDLE program = pid == 0 ? nullptr : OpenProcess(SYNCHRONIZE, FALSE, pid);
+  if (program == nullptr) {
     say("no process");
     return 2;
   }
@@ -82,35 +111,35 @@ int main() {
   const HANDLE input =
       CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                   nullptr, OPEN_EXISTING, 0, nullptr);
-  const std::vector<INPUT_RECORD> keys =
-      which == L"x" ? std::vector<INPUT_RECORD>{key(true, 'X', L'x', 0), key(false, 'X', L'x', 0)}
-                    : std::vector<INPUT_RECORD>{
-                          key(true, VK_SHIFT, 0, SHIFT_PRESSED),
-                          key(false, VK_SHIFT, 0, 0),
-                          key(true, VK_CONTROL, 0, LEFT_CTRL_PRESSED),
-                          key(false, VK_CONTROL, 0, 0),
-                          key(true, VK_MENU, 0, LEFT_ALT_PRESSED),
-                          key(false, VK_MENU, 0, 0),
-                          key(true, VK_MENU, 0, LEFT_ALT_PRESSED),
-                          key(true, VK_TAB, L'\t', LEFT_ALT_PRESSED),
-                          key(false, VK_TAB, L'\t', LEFT_ALT_PRESSED),
-                          key(false, VK_MENU, 0, 0),
-                      };
-  // The "x" may end the program and with it the console, which ends every
-  // process attached to it: its report is written first.
-  if (which == L"x") say("pressed");
-  DWORD written = 0;
-  if (input == INVALID_HANDLE_VALUE ||
-      !WriteConsoleInputW(input, keys.data(), static_cast<DWORD>(keys.size()), &written)) {
+  if (input == INVALID_HANDLE_VALUE) {
+    FreeConsole();
     say("no input");
     return 2;
   }
-  if (which == L"x") return 0;
-  const ULONGLONG until = GetTickCount64() + 60000;
-  DWORD unread = 1;
-  while (GetNumberOfConsoleInputEvents(input, &unread) && unread > 0 && GetTickCount64() < until)
-    Sleep(5);
+  const std::vector<INPUT_RECORD> keys{
+      key(true, VK_SHIFT, 0, SHIFT_PRESSED),       key(false, VK_SHIFT, 0, 0),
+      key(true, VK_CONTROL, 0, LEFT_CTRL_PRESSED), key(false, VK_CONTROL, 0, 0),
+      key(true, VK_MENU, 0, LEFT_ALT_PRESSED),     key(false, VK_MENU, 0, 0),
+      key(true, VK_MENU, 0, LEFT_ALT_PRESSED),     key(true, VK_TAB, L'\t', LEFT_ALT_PRESSED),
+      key(false, VK_TAB, L'\t', LEFT_ALT_PRESSED), key(false, VK_MENU, 0, 0),
+  };
+  // Ample for a loaded machine; the test waits longer for the report.
+  const ULONGLONG until = GetTickCount64() + 300000;
+  DWORD left = 0;
+  outcome o = press_round(input, program, keys, until, left);
+  if (o == outcome::read) o = press_round(input, program, keys, until, left);
+  CloseHandle(input);
   FreeConsole();
-  if (unread == 0) say("read");
+  switch (o) {
+    case outcome::read:
+      say("read");
+      break;
+    case outcome::ended:
+      say("ended, " + std::to_string(left) + " unread");
+      break;
+    case outcome::unread:
+      say("unread: " + std::to_string(left));
+      break;
+  }
   return 0;
 }
