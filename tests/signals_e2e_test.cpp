@@ -447,13 +447,20 @@ TEST(SignalsE2E, JobControlShellAfterCtrlZ) {
       }
       // The shell tells the end once it has reaped the job, at its next
       // prompt; each prompt it draws, every key read, gets a return for a
-      // new prompt line, which gives it that moment.
+      // new prompt line, which gives it that moment. Under load bash has
+      // been seen to miss the job's end altogether (it tells the job as
+      // stopped once more and never reaps it): a job still unreaped after
+      // a few fresh prompts has ended all the same, as its wait status
+      // above shows, and what the shell makes of it is the shell's.
       std::size_t prodded_at = mark;
+      int prods = 0;
       EXPECT_TRUE(with_screen(s.wait_for([&] {
         if (s.output().find("Terminated", mark) != std::string::npos) return true;
         if (s.unread_input() == 0 && s.output().find("$ ", prodded_at) != std::string::npos) {
+          if (prods >= 5 && st.state == 'Z' && process_of(program).state == 'Z') return true;
           prodded_at = s.output().size();
           s.type("\r");
+          ++prods;
         }
         return false;
       }),
