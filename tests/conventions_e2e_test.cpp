@@ -70,8 +70,9 @@ TEST(ConventionsE2E, HelpAndVersionAnswerOnStandardOutput) {
         "neben der Programmdatei tepa.exe", "PATH", "Exit-Status:\n",
         "  0  alle zw\xc3\xb6lf Monatsdateien sind geschrieben\n",
         "  1  eine Monatsdatei lie\xc3\x9f sich nicht speichern\n",
-        "  2  das Jahr wurde abgelehnt oder keines gelesen\n", "  3  ein Fehler",
-        "  --help, -h      diese Hilfe\n", "  --version       die Version\n"}) {
+        "  2  das Jahr wurde abgelehnt oder keines gelesen, oder eine Angabe\n"
+        "     ist unbekannt\n",
+        "  3  ein Fehler", "  --help, -h      diese Hilfe\n", "  --version       die Version\n"}) {
     EXPECT_NE(text.find(part), std::string::npos) << part << " in\n" << text;
   }
   EXPECT_EQ(text.find('\r'), std::string::npos);

@@ -43,7 +43,8 @@ std::string help_text(std::string_view help_switch) {
       "Exit-Status:\n"
       "  0  alle zwölf Monatsdateien sind geschrieben\n"
       "  1  eine Monatsdatei ließ sich nicht speichern\n"
-      "  2  das Jahr wurde abgelehnt oder keines gelesen\n"
+      "  2  das Jahr wurde abgelehnt oder keines gelesen, oder eine Angabe\n"
+      "     ist unbekannt\n"
       "  3  ein Fehler, auf den das Programm keine Antwort hat (zu wenig\n"
       "     Speicher etwa)\n"
       "\n";
