@@ -4,10 +4,15 @@
 #include "host/posix/terminfo.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "support/files.h"
 
@@ -87,6 +92,51 @@ TEST(Terminfo, TermNamesLookedUpInTheFoldersInOrder) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(term_addresses_cursor(c.term, dirs), c.addresses) << (c.term ? c.term : "(none)");
+}
+
+// Every entry of TERMINFO_DIRS is looked in, each empty one standing for
+// the system's folders, so a description under the user's own folders named
+// there makes a terminal that cannot move its cursor be drawn in plain lines.
+// Each list is read in a child with a bounded address space, so a reading
+// that never gets past an entry ends there instead of taking the machine's
+// memory.
+TEST(Terminfo, EveryEntryOfTheFolderListLookedIn) {
+  // "*" stands for the system's folders.
+  const struct {
+    const char* list;
+    std::vector<std::string> entries;  // between ~/.terminfo and the system's
+  } cases[] = {
+      {"/a", {"/a"}},       {"/a:/b", {"/a", "/b"}}, {"/a::/b", {"/a", "*", "/b"}},
+      {"/a:", {"/a", "*"}}, {":/b", {"*", "/b"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.list);
+    std::vector<std::string> expected = {"/t", "/h/.terminfo"};
+    for (const std::string& e : c.entries) {
+      if (e == "*") {
+        expected.insert(expected.end(), {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo"});
+      } else {
+        expected.push_back(e);
+      }
+    }
+    expected.insert(expected.end(), {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo"});
+    const pid_t pid = fork();
+    if (pid == 0) {
+      long pages = 0;
+      if (std::ifstream statm("/proc/self/statm"); !(statm >> pages)) _exit(2);
+      const rlim_t room = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) +
+                          (rlim_t{512} << 20);
+      const rlimit lim{room, room};
+      if (setrlimit(RLIMIT_AS, &lim) != 0) _exit(2);
+      if (setenv("TERMINFO", "/t", 1) != 0 || setenv("HOME", "/h", 1) != 0 ||
+          setenv("TERMINFO_DIRS", c.list, 1) != 0)
+        _exit(2);
+      _exit(terminfo_dirs() == expected ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  }
 }
 
 }  // namespace
