@@ -10,7 +10,6 @@
 #include <set>
 #include <stdexcept>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace {
@@ -547,27 +546,6 @@ TEST(Replace, LeftoversOfDeadRunsAreRemoved) {
   for (const std::string& name : gone) EXPECT_EQ(h.files.count("/cal/" + name), 0u) << name;
   for (const std::string& name : kept) EXPECT_EQ(h.files.count("/cal/" + name), 1u) << name;
   EXPECT_EQ(h.files.count("/cal/sub/.neu-12-0"), 1u);
-}
-
-// The words both programs put after a file's name when it could not be
-// saved ("01_25.txt: kein Platz mehr auf dem Datenträger"), for every cause
-// a host can tell; none and other have none, and the name stands alone.
-TEST(Replace, EachCauseHasTheWordsTheUserReads) {
-  const struct {
-    replace_failure cause;
-    std::string_view words;
-  } cases[] = {
-      {replace_failure::none, ""},
-      {replace_failure::no_space, "kein Platz mehr auf dem Datenträger"},
-      {replace_failure::no_permission, "keine Schreibrechte im Ordner"},
-      {replace_failure::folder_in_the_way, "ein Ordner dieses Namens ist im Weg"},
-      {replace_failure::non_file_in_the_way,
-       "an ihrer Stelle steht ein Gerät, eine Pipe oder ein Socket"},
-      {replace_failure::write_protected, "die vorhandene Datei ist schreibgeschützt"},
-      {replace_failure::in_use, "ist in einem anderen Programm geöffnet"},
-      {replace_failure::other, ""},
-  };
-  for (const auto& c : cases) EXPECT_EQ(cause_words(c.cause), c.words) << static_cast<int>(c.cause);
 }
 
 }  // namespace

@@ -55,7 +55,9 @@ bool all_attr(const console_model& m, int r, int from, int to, unsigned char a) 
 
 class Screens : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { reset(); }
+  // The state of a fresh process, for a dialogue of its own.
+  void reset() {
     fs::current_path(dir_.path);
     reset_globals();
     console_reset();
@@ -67,8 +69,11 @@ class Screens : public ::testing::Test {
   void TearDown() override { con_hooks = console_hooks{}; }
   // Runs the dialogue on the typed keys; `waits` holds the screens.
   void run(const std::string& typed) {
-    keys = typed;
     bare_names_view view;
+    run(typed, view);
+  }
+  void run(const std::string& typed, dos_view& view) {
+    keys = typed;
     program_main(view);
   }
   saved_place place_;
@@ -207,6 +212,53 @@ TEST_F(Screens, AMonthFileThatCannotBeOpenedClearsTheListAndSaysSoOnRow8) {
   EXPECT_EQ(row(m, 19), " PROGRAMM BEENDEN MIT ESC-TASTE !");
   EXPECT_TRUE(fs::exists(dir_.path / "02_24.txt"));
   EXPECT_FALSE(fs::exists(dir_.path / "04_24.txt"));
+}
+
+// A view whose host refuses the March file for `cause`.
+class march_refused_view : public bare_names_view {
+ public:
+  explicit march_refused_view(replace_failure cause) : cause_(cause) {}
+  int open_file(const std::string& path) override {
+    if (path.size() >= 9 && path.compare(path.size() - 9, 9, "03_24.txt") == 0) return -1;
+    return bare_names_view::open_file(path);
+  }
+  replace_failure last_failure() const override { return cause_; }
+
+ private:
+  replace_failure cause_;
+};
+
+// Each cause the host tells stands after the file's name in the console's
+// code page; a failure without one leaves the name alone.
+TEST_F(Screens, TheFileThatCannotBeSavedIsNamedWithItsCause) {
+  const struct {
+    replace_failure cause;
+    const char* line;
+  } cases[] = {
+      {replace_failure::none, " 03_24.txt"},
+      {replace_failure::no_space, " 03_24.txt: kein Platz mehr auf dem Datentr\x84ger"},
+      {replace_failure::no_permission, " 03_24.txt: keine Schreibrechte im Ordner"},
+      {replace_failure::folder_in_the_way, " 03_24.txt: ein Ordner dieses Namens ist im Weg"},
+      {replace_failure::non_file_in_the_way,
+       " 03_24.txt: an ihrer Stelle steht ein Ger\x84t, eine Pipe oder ein Socket"},
+      {replace_failure::write_protected,
+       " 03_24.txt: die vorhandene Datei ist schreibgesch\x81tzt"},
+      {replace_failure::in_use,
+       " 03_24.txt: ist in einem anderen Programm ge\x94"
+       "ffnet"},
+      {replace_failure::other, " 03_24.txt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.cause));
+    reset();
+    march_refused_view view(c.cause);
+    run("90\r2024\r\x1b", view);
+    const console_model& m = waits.back();
+    EXPECT_EQ(row(m, 8), " Monats-Textdatei l\x84\xe1t sich nicht speichern! entstanden!");
+    EXPECT_EQ(row(m, 9), c.line);
+    EXPECT_TRUE(fs::exists(dir_.path / "02_24.txt"));
+    EXPECT_FALSE(fs::exists(dir_.path / "03_24.txt"));
+  }
 }
 
 TEST_F(Screens, KeysOtherThanEscAtTheEndChangeNothing) {
