@@ -40,6 +40,23 @@ TEST(Cp437, GlyphsOfKnownBytes) {
   }
 }
 
+// The first byte of each run of eight, so that every row of the code page's
+// table is looked at once: a byte the screen holds shows as its own glyph.
+TEST(Cp437, TheFirstGlyphOfEachRowOfEight) {
+  const char16_t expected[32] = {
+      0x0020, 0x25D8, 0x25BA, 0x2191, u' ',   u'(',   u'0',   u'8',    // 0x00-0x38
+      u'@',   u'H',   u'P',   u'X',   u'`',   u'h',   u'p',   u'x',    // 0x40-0x78
+      0x00C7, 0x00EA, 0x00C9, 0x00FF, 0x00E1, 0x00BF, 0x2591, 0x2555,  // 0x80-0xB8
+      0x2514, 0x255A, 0x2568, 0x256A, 0x03B1, 0x03A6, 0x2261, 0x00B0,  // 0xC0-0xF8
+  };
+  for (int k = 0; k < 32; ++k) {
+    const auto b = static_cast<unsigned char>(k * 8);
+    SCOPED_TRACE(static_cast<int>(b));
+    EXPECT_EQ(cp437_glyph_code(b), expected[k]);
+    EXPECT_EQ(single_code_point(cp437_glyph(b)), static_cast<long>(expected[k]));
+  }
+}
+
 // Every glyph is one printable character, the same in UTF-8 and UTF-16, so
 // the drawing never sends a control byte; the upper half is 128 distinct
 // characters, each mapped back to its byte by the keyboard's reverse table.

@@ -102,4 +102,21 @@ TEST_F(LineRenderer, AChangeBeforeThePenRewritesItsRowOrStartsANewPage) {
   EXPECT_EQ(render_lines_end(pen), "\r\n");
 }
 
+// A glyph in the last column ends its row's text; the line is not ended
+// after it, as nothing below it changed and the cursor stands above it: the
+// terminal's next line is the one the next change goes to.
+TEST_F(LineRenderer, AGlyphInTheLastColumnEndsTheTextWithoutALineEnd) {
+  lines();
+  con.cells[2][79].ch = 'X';
+  EXPECT_EQ(lines(), "\r\n\r\n" + std::string(79, ' ') + "X");
+  EXPECT_EQ(pen.row, 3);
+  EXPECT_EQ(pen.col, 81);
+
+  // That cell alone changed again: its row written again after a CR.
+  con.cells[2][79].ch = 'Y';
+  EXPECT_EQ(lines(), "\r" + std::string(79, ' ') + "Y");
+  EXPECT_EQ(pen.row, 3);
+  EXPECT_EQ(pen.col, 81);
+}
+
 }  // namespace
