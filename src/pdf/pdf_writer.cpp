@@ -1,7 +1,5 @@
 #include "pdf/pdf_writer.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <map>
@@ -11,8 +9,10 @@
 #include "pdf/embedded_font.h"
 #include "pdf/page_content.h"
 #include "pdf/page_marks.h"
+#include "pdf/pdf_objects.h"
 #include "pdf/pdf_syntax.h"
 #include "pdf/srgb_profile.h"
+#include "pdf/structure_element.h"
 #include "pdf/unicode_map.h"
 #include "pdf/xmp_metadata.h"
 
@@ -28,106 +28,6 @@ constexpr int catalog = 1, page_tree = 2, font = 3, info = 4, font_descriptor = 
 // The longest title written, in characters: a title is a line of the file,
 // which may be very long, and a PDF string has a limit.
 constexpr std::size_t longest_title = 500;
-
-// The objects of a file being written, and where each begins: the cross-
-// reference table lists these offsets.
-struct pdf_objects {
-  std::string& out;
-  std::vector<std::size_t> offsets;  // by object number - 1
-
-  // Starts object `number` at the end of `out`.
-  void begin(int number) {
-    const auto index = static_cast<std::size_t>(number - 1);
-    if (offsets.size() <= index) offsets.resize(index + 1);
-    offsets[index] = out.size();
-    append_number(out, number);
-    out += " 0 obj\n";
-  }
-  void end() { out += "endobj\n"; }
-  // A reference to object `number`.
-  void reference(int number) {
-    append_number(out, number);
-    out += " 0 R";
-  }
-};
-
-// `text` as one zlib stream at zlib's default level. zlib fails only when
-// it lacks memory (the output holds compressBound's worst case), and that
-// is thrown as std::bad_alloc.
-std::string deflated(const std::string& text) {
-  auto size = compressBound(static_cast<uLong>(text.size()));
-  std::string packed(size, '\0');
-  if (compress2(reinterpret_cast<Bytef*>(packed.data()), &size,
-                reinterpret_cast<const Bytef*>(text.data()), static_cast<uLong>(text.size()),
-                Z_DEFAULT_COMPRESSION) != Z_OK)
-    throw std::bad_alloc();
-  packed.resize(size);
-  return packed;
-}
-
-// Object `number`: a stream of `data` with the dictionary entries `entries`
-// besides its length (" /Filter /FlateDecode" for data compressed by zlib).
-void append_stream(pdf_objects& objects, int number, std::string_view data,
-                   std::string_view entries = {}) {
-  std::string& out = objects.out;
-  objects.begin(number);
-  out += "<< /Length ";
-  append_number(out, static_cast<long long>(data.size()));
-  out += entries;
-  out += " >>\nstream\n";
-  out += data;
-  out += "\nendstream\n";
-  objects.end();
-}
-
-// The document's ID, both of whose halves are this one string: 16 bytes
-// made from the file's bytes up to its trailer, `bytes`, in hexadecimal:
-// their CRC-32 and Adler-32 (zlib's checksums) and their count, each most
-// significant byte first. The same file gives the same ID, so the same
-// month file still gives the same bytes; another file, another ID.
-std::string document_id(std::string_view bytes) {
-  const auto data = reinterpret_cast<const Bytef*>(bytes.data());
-  const unsigned long long parts[3] = {crc32_z(0, data, bytes.size()),
-                                       adler32_z(1, data, bytes.size()), bytes.size()};
-  const int digits[3] = {8, 8, 16};
-  static const char hex[] = "0123456789ABCDEF";
-  std::string id = "<";
-  for (int k = 0; k < 3; k++)
-    for (int shift = 4 * (digits[k] - 1); shift >= 0; shift -= 4)
-      id += hex[(parts[k] >> shift) & 0xF];
-  id += '>';
-  return id;
-}
-
-// The cross-reference table and the trailer, ending the file: each entry is
-// 20 bytes, its offset in ten digits.
-void append_xref_and_trailer(pdf_objects& objects) {
-  std::string& out = objects.out;
-  const std::size_t xref = out.size();
-  const auto count = static_cast<long long>(objects.offsets.size() + 1);
-  out += "xref\n0 ";
-  append_number(out, count);
-  out += "\n0000000000 65535 f \n";
-  for (const std::size_t offset : objects.offsets) {
-    std::string digits;
-    append_number(digits, static_cast<long long>(offset));
-    out.append(10 - std::min<std::size_t>(10, digits.size()), '0');
-    out += digits;
-    out += " 00000 n \n";
-  }
-  const std::size_t trailer = out.size();
-  out += "trailer\n<< /Size ";
-  append_number(out, count);
-  out += " /Root ";
-  objects.reference(catalog);
-  out += " /Info ";
-  objects.reference(info);
-  const std::string id = document_id(std::string_view(out).substr(0, trailer));
-  out += " /ID [" + id + ' ' + id + "]";
-  out += " >>\nstartxref\n";
-  append_number(out, static_cast<long long>(xref));
-  out += "\n%%EOF\n";
-}
 
 // The font, its descriptor, its program and its map to Unicode. The widths
 // are the font program's own, code by code from 32 on.
@@ -163,50 +63,6 @@ void append_font(pdf_objects& objects) {
   entries += " /Filter /FlateDecode";
   append_stream(objects, font_file, font_program(), entries);
   append_stream(objects, to_unicode, to_unicode_cmap());
-}
-
-// A structure element of the document: a heading or a paragraph, and the
-// marked content it is made of, page by page.
-struct element {
-  bool heading = false;
-  std::vector<std::pair<int, int>> content;  // (page object, marked-content identifier)
-  int number = 0;                            // its object, once it has content
-};
-
-// The structure element object of `e`, a child of the document element:
-// its marked content by identifier with the page they are on, or, where
-// it runs over pages, by a reference to each page's.
-void append_element(pdf_objects& objects, const element& e) {
-  std::string& out = objects.out;
-  objects.begin(e.number);
-  out += e.heading ? "<< /Type /StructElem /S /H1 /P " : "<< /Type /StructElem /S /P /P ";
-  objects.reference(document);
-  const bool one_page = std::all_of(e.content.begin(), e.content.end(),
-                                    [&](const auto& c) { return c.first == e.content[0].first; });
-  if (one_page) {
-    out += " /Pg ";
-    objects.reference(e.content[0].first);
-    out += " /K ";
-    if (e.content.size() > 1) out += '[';
-    for (std::size_t k = 0; k < e.content.size(); k++) {
-      if (k > 0) out += ' ';
-      append_number(out, e.content[k].second);
-    }
-    if (e.content.size() > 1) out += ']';
-  } else {
-    out += " /K [";
-    for (std::size_t k = 0; k < e.content.size(); k++) {
-      if (k > 0) out += ' ';
-      out += "<< /Type /MCR /Pg ";
-      objects.reference(e.content[k].first);
-      out += " /MCID ";
-      append_number(out, e.content[k].second);
-      out += " >>";
-    }
-    out += ']';
-  }
-  out += " >>\n";
-  objects.end();
 }
 
 }  // namespace
@@ -336,7 +192,7 @@ int write_pdf(const std::vector<pdf_part>& parts, const page_geometry& m, std::s
   for (element& e : elements)
     if (!e.content.empty()) e.number = next++;
   for (const element& e : elements)
-    if (e.number != 0) append_element(objects, e);
+    if (e.number != 0) append_element(objects, e, document);
   objects.begin(document);
   out += "<< /Type /StructElem /S /Document /P ";
   objects.reference(structure_root);
@@ -469,6 +325,6 @@ int write_pdf(const std::vector<pdf_part>& parts, const page_geometry& m, std::s
   out += " >>\n";
   objects.end();
 
-  append_xref_and_trailer(objects);
+  append_xref_and_trailer(objects, catalog, info);
   return static_cast<int>(pages);
 }
