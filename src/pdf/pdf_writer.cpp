@@ -7,12 +7,13 @@
 #include <utility>
 
 #include "pdf/embedded_font.h"
+#include "pdf/outline.h"
 #include "pdf/page_content.h"
 #include "pdf/page_marks.h"
 #include "pdf/pdf_objects.h"
 #include "pdf/pdf_syntax.h"
 #include "pdf/srgb_profile.h"
-#include "pdf/structure_element.h"
+#include "pdf/structure_tree.h"
 #include "pdf/unicode_map.h"
 #include "pdf/xmp_metadata.h"
 
@@ -103,7 +104,7 @@ int write_pdf(const std::vector<pdf_part>& parts, const page_geometry& m, std::s
                     between_marks = cut_marks(m, true, true),
                     last_marks = cut_marks(m, true, false);
   std::vector<int> page_numbers;
-  std::vector<std::size_t> part_pages;  // the index of each part's first page
+  std::vector<part_start> starts;  // where each part's pages begin
   std::vector<element> elements;
   // For each page that shows marked content, its index in the parent tree
   // (its /StructParents) and the elements its identifiers belong to.
@@ -120,7 +121,7 @@ int write_pdf(const std::vector<pdf_part>& parts, const page_geometry& m, std::s
     }
     const std::vector<line_tag>& tags = part.tags.size() == lines ? part.tags : own_tags;
     const std::size_t first_element = elements.size();
-    part_pages.push_back(page_numbers.size());
+    starts.push_back({part.month_year, page_numbers.size(), next});
     for (std::size_t p = 0; p < pages; p++) {
       const std::size_t from = p * per_page, to = std::min(lines, from + per_page);
       const int page = next++;
@@ -189,84 +190,12 @@ int write_pdf(const std::vector<pdf_part>& parts, const page_geometry& m, std::s
   // The structure: the document element holds the headings and paragraphs
   // in the order of the file; the parent tree leads from each page's
   // marked content back to them.
-  for (element& e : elements)
-    if (!e.content.empty()) e.number = next++;
-  for (const element& e : elements)
-    if (e.number != 0) append_element(objects, e, document);
-  objects.begin(document);
-  out += "<< /Type /StructElem /S /Document /P ";
-  objects.reference(structure_root);
-  out += " /K [";
-  bool first = true;
-  for (const element& e : elements) {
-    if (e.number == 0) continue;
-    if (!first) out += ' ';
-    first = false;
-    objects.reference(e.number);
-  }
-  out += "] >>\n";
-  objects.end();
-  objects.begin(structure_root);
-  out += "<< /Type /StructTreeRoot /K ";
-  objects.reference(document);
-  out += " /ParentTree << /Nums [";
-  for (std::size_t k = 0; k < parent_tree.size(); k++) {
-    if (k > 0) out += ' ';
-    append_number(out, static_cast<long long>(k));
-    out += " [";
-    for (std::size_t i = 0; i < parent_tree[k].size(); i++) {
-      if (i > 0) out += ' ';
-      objects.reference(elements[parent_tree[k][i]].number);
-    }
-    out += ']';
-  }
-  out += "] >> /ParentTreeNextKey ";
-  append_number(out, static_cast<long long>(parent_tree.size()));
-  out += " >>\n";
-  objects.end();
+  append_structure_tree(objects, elements, parent_tree, structure_root, document, next);
 
   // With more than one part, an outline leads to each part's first page,
   // and the page labels name each page's month.
   const bool outline = parts.size() > 1;
-  const auto part_name = [&](std::size_t k) {
-    return parts[k].month_year.empty() ? "Seite " + std::to_string(part_pages[k] + 1)
-                                       : parts[k].month_year;
-  };
-  const int outline_root = outline ? next++ : 0;
-  if (outline) {
-    const int first_item = next;
-    next += static_cast<int>(parts.size());
-    const int last_item = next - 1;
-    objects.begin(outline_root);
-    out += "<< /Type /Outlines /First ";
-    objects.reference(first_item);
-    out += " /Last ";
-    objects.reference(last_item);
-    out += " /Count ";
-    append_number(out, static_cast<long long>(parts.size()));
-    out += " >>\n";
-    objects.end();
-    for (std::size_t k = 0; k < parts.size(); k++) {
-      const int item = first_item + static_cast<int>(k);
-      objects.begin(item);
-      out += "<< /Title ";
-      append_text_string(out, part_name(k));
-      out += " /Parent ";
-      objects.reference(outline_root);
-      if (item > first_item) {
-        out += " /Prev ";
-        objects.reference(item - 1);
-      }
-      if (item < last_item) {
-        out += " /Next ";
-        objects.reference(item + 1);
-      }
-      out += " /Dest [";
-      objects.reference(page_numbers[part_pages[k]]);
-      out += " /XYZ null null null] >>\n";
-      objects.end();
-    }
-  }
+  const int outline_root = outline ? append_outline(objects, starts, next) : 0;
 
   // The page tree, when the pages are known; the page size and the font
   // are the same for every page and stand here once.
@@ -309,18 +238,8 @@ int write_pdf(const std::vector<pdf_part>& parts, const page_geometry& m, std::s
   if (outline) {
     out += " /Outlines ";
     objects.reference(outline_root);
-    out += " /PageMode /UseOutlines /PageLabels << /Nums [";
-    for (std::size_t k = 0; k < parts.size(); k++) {
-      if (k > 0) out += ' ';
-      append_number(out, static_cast<long long>(part_pages[k]));
-      out += " << /S /D";
-      if (!parts[k].month_year.empty()) {
-        out += " /P ";
-        append_text_string(out, parts[k].month_year + ", Seite ");
-      }
-      out += " >>";
-    }
-    out += "] >>";
+    out += " /PageMode /UseOutlines";
+    append_page_labels(out, starts);
   }
   out += " >>\n";
   objects.end();
