@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <string_view>
 
-#include "host/file_causes.h"
 #include "host/pdf_host.h"
 #include "host/replace.h"
 #include "host/standard_text.h"
 #include "host/text_out.h"
+#include "pdf/file_messages.h"
 #include "pdf/layout.h"
 #include "pdf/month_names.h"
 #include "pdf/month_part.h"
@@ -45,45 +45,6 @@ std::string title_of(const std::vector<std::string>& lines, const std::string& p
   return name_lines.empty() ? std::string() : name_lines.front();
 }
 
-// What a user can do about a file another program holds open.
-constexpr std::string_view in_use_advice = ": dort schließen und noch einmal starten";
-
-// The German reason a file could not be read, for its message.
-std::string reason(read_result r) {
-  switch (r) {
-    case read_result::missing:
-      return "Datei nicht gefunden";
-    case read_result::folder:
-      return "ist ein Ordner, keine Datei";
-    case read_result::device:
-      return "ist ein Gerät, keine Datei";
-    case read_result::not_a_file:
-      return "ist eine Pipe (FIFO) oder ein Socket, keine Datei";
-    case read_result::too_large:
-      return "ist größer als 64 MB, keine Monatsdatei";
-    case read_result::no_permission:
-      return "läßt sich nicht lesen: keine Leserechte";
-    case read_result::in_use:
-      return std::string(cause_words(replace_failure::in_use)) + std::string(in_use_advice);
-    case read_result::read_error:
-      return "läßt sich nicht lesen: Lesefehler auf dem Datenträger";
-    default:
-      return "läßt sich nicht lesen";
-  }
-}
-
-// Why `contents` is no text to set, for its message; null when it is one.
-// A PDF (it begins with "%PDF-", whatever its name says) would come out as
-// pages of its own source, and a NUL byte stands in no text file (UTF-16
-// text without its byte-order mark, a program, an image): its pages would
-// show odd characters only.
-const char* not_text(std::string_view contents) {
-  if (contents.starts_with("%PDF-")) return "ist ein PDF, keine Textdatei";
-  if (contents.find('\0') != std::string_view::npos)
-    return "enthält Null-Bytes, ist keine Textdatei";
-  return nullptr;
-}
-
 // Reads the file at `path` as lines of WinAnsiEncoding into `lines`; a
 // file that a byte-order mark declares Unicode (UTF-16 as Notepad saves
 // "Unicode", or UTF-8) is read as that. Returns whether the file could be
@@ -92,7 +53,7 @@ const char* not_text(std::string_view contents) {
 bool read_text(const std::string& path, std::vector<std::string>& lines) {
   std::string contents;
   if (const read_result r = read_file(path, contents); r != read_result::ok) {
-    print_message(path + ": " + reason(r));
+    print_message(path + ": " + read_failure(r));
     return false;
   }
   from_marked_unicode(contents);
@@ -102,18 +63,6 @@ bool read_text(const std::string& path, std::vector<std::string>& lines) {
   }
   lines = winansi_lines(contents);
   return true;
-}
-
-// The message for the PDF at `target` that could not be saved: why, as far
-// as the host told it, what a user can do about a file another program
-// holds, and, where an older file stood there, that it is as it was.
-std::string save_failure(const std::string& target, const replace_outcome& outcome) {
-  std::string text = target + ": läßt sich nicht speichern";
-  if (const std::string_view words = cause_words(outcome.failure); !words.empty())
-    text += ": " + std::string(words);
-  if (outcome.failure == replace_failure::in_use) text += in_use_advice;
-  if (outcome.older) text += " (eine ältere Datei bleibt, wie sie war)";
-  return text;
 }
 
 // The most dashes a line may hold on the pages of `m` without wrapping, as
