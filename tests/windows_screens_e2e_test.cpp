@@ -351,35 +351,53 @@ TEST(WindowsScreensE2E, StartsInTheAttributeFoundUnderTheCursor) {
   EXPECT_TRUE(win->wait_exit());
 }
 
+namespace {
+
+// The whole dialogue with standard output sent elsewhere: `linux_output`
+// and `windows_output` are what follows each program in the shell's command
+// (`| cat`, `> liste.txt`). Each screen is drawn on the terminal as the
+// Linux build draws it, to the last one after ESC; returns the Windows
+// session, ended, or null when it never took its first key.
+std::unique_ptr<pty_session> dialogue_with_output(const std::string& linux_output,
+                                                  const std::string& windows_output) {
+  pty_options lin_opt;
+  lin_opt.shell_command = "exec ./tepa.exe " + linux_output;
+  pty_session lin(lin_opt);
+  EXPECT_TRUE(at_separator_prompt(lin));
+  auto win = windows_at_first_digit([&] {
+    auto s = windows_session();
+    s->opt.shell_command = wine_command("./tepa.exe") + " " + windows_output;
+    return s;
+  });
+  if (!win) {
+    ADD_FAILURE() << "the Windows program never took its first key";
+    return nullptr;
+  }
+  lin.type("9");
+  EXPECT_TRUE(comes_to_same_screen(lin, *win));
+  for (const char* keys : {"0\r", "2024\r"}) {
+    SCOPED_TRACE(keys);
+    lin.type(keys);
+    win->type(keys);
+    EXPECT_TRUE(comes_to_same_screen(lin, *win));
+  }
+  EXPECT_TRUE(screen_has(*win, esc_prompt));
+  lin.type("\x1b");
+  win->type("\x1b");
+  EXPECT_TRUE(lin.wait_exit());
+  EXPECT_TRUE(win->wait_exit());
+  EXPECT_TRUE(comes_to_same_screen(lin, *win));
+  return win;
+}
+
+}  // namespace
+
 // Standard output into a pipe whose reader writes onto the same terminal
 // (`| cat`): the texts go to the pipe, and at each wait the whole screen is
 // drawn over the reader's copy, as on Linux.
 TEST(WindowsScreensE2E, OutputThroughAPipeKeepsEveryScreen) {
   REQUIRE_WINDOWS_BUILD();
-  pty_options lin_opt;
-  lin_opt.shell_command = "./tepa.exe | cat";
-  pty_session lin(lin_opt);
-  ASSERT_TRUE(at_separator_prompt(lin));
-  const auto win = windows_at_first_digit([] {
-    auto s = windows_session();
-    s->opt.shell_command = wine_command("./tepa.exe") + " | cat";
-    return s;
-  });
-  ASSERT_TRUE(win) << "the Windows program never took its first key";
-  lin.type("9");
-  ASSERT_TRUE(comes_to_same_screen(lin, *win));
-  for (const char* keys : {"0\r", "2024\r"}) {
-    SCOPED_TRACE(keys);
-    lin.type(keys);
-    win->type(keys);
-    ASSERT_TRUE(comes_to_same_screen(lin, *win));
-  }
-  EXPECT_TRUE(screen_has(*win, esc_prompt));
-  lin.type("\x1b");
-  win->type("\x1b");
-  ASSERT_TRUE(lin.wait_exit());
-  ASSERT_TRUE(win->wait_exit());
-  EXPECT_TRUE(comes_to_same_screen(lin, *win));
+  dialogue_with_output("| cat", "| cat");
 }
 
 // Standard output into a file while the user sits at the console
@@ -388,30 +406,8 @@ TEST(WindowsScreensE2E, OutputThroughAPipeKeepsEveryScreen) {
 // ends, never CR CR LF.
 TEST(WindowsScreensE2E, OutputIntoAFileKeepsEveryScreen) {
   REQUIRE_WINDOWS_BUILD();
-  pty_options lin_opt;
-  lin_opt.shell_command = "exec ./tepa.exe > liste.txt";
-  pty_session lin(lin_opt);
-  ASSERT_TRUE(at_separator_prompt(lin));
-  const auto win = windows_at_first_digit([] {
-    auto s = windows_session();
-    s->opt.shell_command = wine_command("./tepa.exe") + " > liste.txt";
-    return s;
-  });
-  ASSERT_TRUE(win) << "the Windows program never took its first key";
-  lin.type("9");
-  ASSERT_TRUE(comes_to_same_screen(lin, *win));
-  for (const char* keys : {"0\r", "2024\r"}) {
-    SCOPED_TRACE(keys);
-    lin.type(keys);
-    win->type(keys);
-    ASSERT_TRUE(comes_to_same_screen(lin, *win));
-  }
-  EXPECT_TRUE(screen_has(*win, esc_prompt));
-  lin.type("\x1b");
-  win->type("\x1b");
-  ASSERT_TRUE(lin.wait_exit());
-  ASSERT_TRUE(win->wait_exit());
-  EXPECT_TRUE(comes_to_same_screen(lin, *win));
+  const auto win = dialogue_with_output("> liste.txt", "> liste.txt");
+  ASSERT_TRUE(win);
   const std::string texts = slurp(win->dir / "liste.txt");
   EXPECT_NE(texts.find("\r\n PROGRAMM BEENDEN MIT ESC-TASTE !\r\n"), std::string::npos) << texts;
   EXPECT_EQ(texts.find("\r\r"), std::string::npos) << texts;
