@@ -39,6 +39,27 @@ fail() {
   echo "release check: $*" >&2
   exit 1
 }
+# Each check below runs whatever became of the ones before it, so that one
+# failure hides no other result; the script fails at its end when any did.
+# The builds come first and end the run when they fail: then nothing is
+# there to check.
+failed_parts=()
+part() {
+  local name=$1 status
+  shift
+  echo "== release: $name"
+  set +e
+  (
+    set -e
+    "$@"
+  )
+  status=$?
+  set -e
+  if [ "$status" -ne 0 ]; then
+    failed_parts+=("$name")
+    echo "== release: $name failed (status $status)" >&2
+  fi
+}
 
 # A code-signing certificate for this run only, its key in a PKCS#12 file
 # under a random password.
@@ -71,117 +92,143 @@ release "$a"
 mkdir -p "$work/home"
 (umask 077 && TZ=America/St_Johns HOME="$work/home" release "$b" >/dev/null)
 
-(cd "$a/dist" && find . -type f | sort) >"$work/files-a"
-(cd "$b/dist" && find . -type f | sort) >"$work/files-b"
-diff "$work/files-a" "$work/files-b" || fail "the two builds made different files"
-while read -r f; do
-  cmp "$a/dist/$f" "$b/dist/$f" || fail "the two builds differ in $f"
-done <"$work/files-a"
-echo "ok: both builds byte for byte the same: $(tr '\n' ' ' <"$work/files-a")"
+same_builds() {
+  (cd "$a/dist" && find . -type f | sort) >"$work/files-a"
+  (cd "$b/dist" && find . -type f | sort) >"$work/files-b"
+  diff "$work/files-a" "$work/files-b" || fail "the two builds made different files"
+  while read -r f; do
+    cmp "$a/dist/$f" "$b/dist/$f" || fail "the two builds differ in $f"
+  done <"$work/files-a"
+  echo "ok: both builds byte for byte the same: $(tr '\n' ' ' <"$work/files-a")"
+}
+part "both builds byte for byte the same" same_builds
 
+# What the checks look at.
 version=$(sed -n 's/^project(ohne_feiertage VERSION \([0-9]*\.[0-9]*\.[0-9]*\) .*/\1/p' "$a/CMakeLists.txt")
-[ -n "$version" ] || fail "no version in the CMake project"
 dist="$a/dist"
 zip_file="$dist/tepa-$version-windows-x64.zip"
 tar_file="$dist/tepa-$version-linux-x86_64.tar.gz"
 sde=$(git -C "$a" log -1 --format=%ct)
-[ -f "$zip_file" ] && [ -f "$tar_file" ] || fail "no archives named for version $version"
 mapfile -t windows_programs < <(xargs -d '\n' -n 1 basename <"$a/build/release/windows/programs.txt")
 mapfile -t linux_programs < <(xargs -d '\n' -n 1 basename <"$a/build/release/linux/programs.txt")
-[ "${windows_programs[*]}" = "tepa.exe tepa-pdf.exe" ] && [ "${linux_programs[*]}" = "tepa.exe tepa-pdf" ] ||
-  fail "the release's programs are ${windows_programs[*]} and ${linux_programs[*]}"
+release_contents() {
+  [ -n "$version" ] || fail "no version in the CMake project"
+  [ -f "$zip_file" ] && [ -f "$tar_file" ] || fail "no archives named for version $version"
+  [ "${windows_programs[*]}" = "tepa.exe tepa-pdf.exe" ] && [ "${linux_programs[*]}" = "tepa.exe tepa-pdf" ] ||
+    fail "the release's programs are ${windows_programs[*]} and ${linux_programs[*]}"
+}
+part "the release's version, archives and programs" release_contents
 
-# The sums: both archives, nothing else.
-(cd "$dist" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not hold"
-[ "$(cut -d' ' -f3 "$dist/SHA256SUMS" | tr '\n' ' ')" = "$(basename "$zip_file") $(basename "$tar_file") " ] ||
-  fail "SHA256SUMS lists $(cut -d' ' -f3 "$dist/SHA256SUMS")"
+sums() {
+  # The sums: both archives, nothing else.
+  (cd "$dist" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not hold"
+  [ "$(cut -d' ' -f3 "$dist/SHA256SUMS" | tr '\n' ' ')" = "$(basename "$zip_file") $(basename "$tar_file") " ] ||
+    fail "SHA256SUMS lists $(cut -d' ' -f3 "$dist/SHA256SUMS")"
+  echo "ok: SHA256SUMS holds"
+}
+part "SHA256SUMS" sums
 
-# The zip: the programs, then LIESMICH.txt; programs executable, the text
-# not; every entry dated at the commit (the zip's local time is UTC).
-# A zip's time counts in steps of two seconds, and zip rounds an odd second
-# up: a commit at 03:15:59 gives entries of 03:16.
-zip_date=$(TZ=UTC date -d "@$(((sde + 1) / 2 * 2))" '+%y-%b-%d %H:%M')
-expected=""
-for program in "${windows_programs[@]}"; do expected+="-rwxr-xr-x $zip_date $program"$'\n'; done
-expected+="-rw-r--r-- $zip_date LIESMICH.txt"$'\n'
-expected+="-rw-r--r-- $zip_date LIZENZEN.txt"
-listed=$(unzip -Z "$zip_file" | awk 'NR > 1 && $2 == "3.0" { print $1, $7, $8, $9 }')
-[ "$listed" = "$expected" ] || fail "the zip holds"$'\n'"$listed"$'\n'"instead of"$'\n'"$expected"
+zip_entries() {
+  # The zip: the programs, then LIESMICH.txt; programs executable, the text
+  # not; every entry dated at the commit (the zip's local time is UTC).
+  # A zip's time counts in steps of two seconds, and zip rounds an odd second
+  # up: a commit at 03:15:59 gives entries of 03:16.
+  zip_date=$(TZ=UTC date -d "@$(((sde + 1) / 2 * 2))" '+%y-%b-%d %H:%M')
+  expected=""
+  for program in "${windows_programs[@]}"; do expected+="-rwxr-xr-x $zip_date $program"$'\n'; done
+  expected+="-rw-r--r-- $zip_date LIESMICH.txt"$'\n'
+  expected+="-rw-r--r-- $zip_date LIZENZEN.txt"
+  listed=$(unzip -Z "$zip_file" | awk 'NR > 1 && $2 == "3.0" { print $1, $7, $8, $9 }')
+  [ "$listed" = "$expected" ] || fail "the zip holds"$'\n'"$listed"$'\n'"instead of"$'\n'"$expected"
+  echo "ok: the zip holds ${windows_programs[*]}, LIESMICH.txt and LIZENZEN.txt"
+}
+part "the zip's entries" zip_entries
 
-# The tar: one folder, sorted by name, owner 0, the commit's time.
-tar_date=$(TZ=UTC date -d "@$sde" '+%Y-%m-%d %H:%M')
-expected="drwxr-xr-x 0/0 $tar_date tepa-$version/"
-while read -r entry; do
-  mode=-rwxr-xr-x
-  case "$entry" in *.txt) mode=-rw-r--r-- ;; esac
-  expected+=$'\n'"$mode 0/0 $tar_date tepa-$version/$entry"
-done < <(printf '%s\n' "${linux_programs[@]}" LIESMICH.txt LIZENZEN.txt | LC_ALL=C sort)
-listed=$(TZ=UTC tar tvzf "$tar_file" | awk '{ print $1, $2, $4, $5, $6 }')
-[ "$listed" = "$expected" ] || fail "the tar holds"$'\n'"$listed"$'\n'"instead of"$'\n'"$expected"
-gzip -lv "$tar_file" | grep -q 'defla' || fail "the tar is not gzip-compressed"
-echo "ok: archives hold ${windows_programs[*]}, LIESMICH.txt and LIZENZEN.txt; SHA256SUMS holds"
+tar_entries() {
+  # The tar: one folder, sorted by name, owner 0, the commit's time.
+  tar_date=$(TZ=UTC date -d "@$sde" '+%Y-%m-%d %H:%M')
+  expected="drwxr-xr-x 0/0 $tar_date tepa-$version/"
+  while read -r entry; do
+    mode=-rwxr-xr-x
+    case "$entry" in *.txt) mode=-rw-r--r-- ;; esac
+    expected+=$'\n'"$mode 0/0 $tar_date tepa-$version/$entry"
+  done < <(printf '%s\n' "${linux_programs[@]}" LIESMICH.txt LIZENZEN.txt | LC_ALL=C sort)
+  listed=$(TZ=UTC tar tvzf "$tar_file" | awk '{ print $1, $2, $4, $5, $6 }')
+  [ "$listed" = "$expected" ] || fail "the tar holds"$'\n'"$listed"$'\n'"instead of"$'\n'"$expected"
+  gzip -lv "$tar_file" | grep -q 'defla' || fail "the tar is not gzip-compressed"
+  echo "ok: the tar holds ${linux_programs[*]}, LIESMICH.txt and LIZENZEN.txt"
+}
+part "the tar's entries" tar_entries
 
-mkdir "$work/windows" "$work/linux"
-unzip -q "$zip_file" -d "$work/windows"
-tar -xzf "$tar_file" -C "$work/linux"
-cmp "$work/windows/LIESMICH.txt" "$work/linux/tepa-$version/LIESMICH.txt" ||
-  fail "the archives' LIESMICH.txt differ"
-cmp "$work/windows/LIZENZEN.txt" "$work/linux/tepa-$version/LIZENZEN.txt" ||
-  fail "the archives' LIZENZEN.txt differ"
+# Both archives unpacked, for the checks of what they hold.
+unpacked() {
+  mkdir "$work/windows" "$work/linux"
+  unzip -q "$zip_file" -d "$work/windows"
+  tar -xzf "$tar_file" -C "$work/linux"
+  cmp "$work/windows/LIESMICH.txt" "$work/linux/tepa-$version/LIESMICH.txt" ||
+    fail "the archives' LIESMICH.txt differ"
+  cmp "$work/windows/LIZENZEN.txt" "$work/linux/tepa-$version/LIZENZEN.txt" ||
+    fail "the archives' LIZENZEN.txt differ"
+}
+part "the archives unpacked, with the same texts" unpacked
 
-# No folder of either build in any file of the release.
-for f in "$work/windows"/* "$work/linux/tepa-$version"/* "$dist"/debug/*/*; do
-  if grep -qaF -e "$work/a" -e "$work/b" "$f"; then fail "$f names a build folder"; fi
-done
-
-year=$(TZ=UTC date -d "@$sde" +%Y)
-icon_sums=()
-for program in "${windows_programs[@]}"; do
-  exe="$work/windows/$program"
-  # The time stamp is the commit's: the linker writes none, the stripping
-  # takes SOURCE_DATE_EPOCH.
-  headers=$(TZ=UTC x86_64-w64-mingw32-objdump -p "$exe")
-  for want in 'Magic.*PE32+' 'Subsystem.*Windows CUI' 'MajorSubsystemVersion.*\b6$' 'MinorSubsystemVersion.*\b0$' \
-    'MajorOSystemVersion.*\b6$' 'MinorOSystemVersion.*\b0$' "Time/Date.*$(TZ=UTC date -d "@$sde" '+%a %b %e %H:%M:%S %Y')"; do
-    grep -qE "$want" <<<"$headers" || fail "$program: no header line matches $want"
+no_build_folders() {
+  # No folder of either build in any file of the release.
+  for f in "$work/windows"/* "$work/linux/tepa-$version"/* "$dist"/debug/*/*; do
+    if grep -qaF -e "$work/a" -e "$work/b" "$f"; then fail "$f names a build folder"; fi
   done
-  foreign=$(sed -n 's/^\tDLL Name: //p' <<<"$headers" |
-    grep -viE '^(kernel32|msvcrt|user32|advapi32|ws2_32|shell32|ole32|gdi32)\.dll$' || true)
-  [ -z "$foreign" ] || fail "$program imports DLLs Windows does not have: $foreign"
-  sections=$(x86_64-w64-mingw32-objdump -h "$exe")
-  if grep -qE ' \.debug_| \.stab' <<<"$sections"; then fail "$program keeps debug sections"; fi
-  # No link to the debug file, whose section name would trail the last
-  # section: the file is found by the program's name, and it is this
-  # program's, its code where the program's is, with the debug sections.
-  if grep -q ' \.gnu_debuglink' <<<"$sections"; then fail "$program links its debug file"; fi
-  debug="$dist/debug/windows-x64/$program.debug"
-  [ -s "$debug" ] || fail "$program has no debug file"
-  debug_sections=$(x86_64-w64-mingw32-objdump -h "$debug")
-  grep -q ' \.debug_info' <<<"$debug_sections" || fail "$program's debug file has no debug information"
-  text_of() { awk '$2 == ".text" { print $3, $4 }' <<<"$1"; }
-  [ -n "$(text_of "$sections")" ] && [ "$(text_of "$sections")" = "$(text_of "$debug_sections")" ] ||
-    fail "$program's debug file is another program's: .text $(text_of "$debug_sections"), not $(text_of "$sections")"
+}
+part "no build folder named" no_build_folders
 
-  # The resources; the icon is the one drawn under the program's name.
-  facts=$(python3 "$src/scripts/pe_resources.py" "$exe")
-  python3 "$a/release/draw_icon.py" "${program%.exe}" "$work/$program.ico"
-  icon_sum=$(sha256sum "$work/$program.ico" | cut -d' ' -f1)
-  icon_sums+=("$icon_sum")
-  description="Monatskalender ohne Feiertage"
-  [ "$program" = tepa.exe ] || description=$(sed -n 's/^string FileDescription=//p' <<<"$facts")
-  for want in "version FileVersion=$version.0" "version ProductVersion=$version.0" \
-    "string FileVersion=$version" "string ProductVersion=$version" \
-    "string FileDescription=$description" "string ProductName=Monatskalender ohne Feiertage" \
-    "string OriginalFilename=$program" "string InternalName=${program%.exe}" \
-    "string CompanyName=Projekt Monatskalender ohne Feiertage" \
-    "string LegalCopyright=Copyright (C) $year Projekt Monatskalender ohne Feiertage" \
-    "icon 16 24 32 48 256" "icon-sha256 $icon_sum"; do
-    grep -qxF "$want" <<<"$facts" || fail "$program: no resource line '$want' in"$'\n'"$facts"
-  done
-  [ -n "$description" ] || fail "$program has no FileDescription"
-  # The manifest, read as XML.
-  sed -n '/^manifest /,$p' <<<"$facts" | sed '1s/^manifest //' >"$work/manifest.xml"
-  python3 - "$work/manifest.xml" "$version" "${program%.exe}" <<'PY' || fail "$program: manifest"
+check_windows_programs() {
+  year=$(TZ=UTC date -d "@$sde" +%Y)
+  icon_sums=()
+  for program in "${windows_programs[@]}"; do
+    exe="$work/windows/$program"
+    # The time stamp is the commit's: the linker writes none, the stripping
+    # takes SOURCE_DATE_EPOCH.
+    headers=$(TZ=UTC x86_64-w64-mingw32-objdump -p "$exe")
+    for want in 'Magic.*PE32+' 'Subsystem.*Windows CUI' 'MajorSubsystemVersion.*\b6$' 'MinorSubsystemVersion.*\b0$' \
+      'MajorOSystemVersion.*\b6$' 'MinorOSystemVersion.*\b0$' "Time/Date.*$(TZ=UTC date -d "@$sde" '+%a %b %e %H:%M:%S %Y')"; do
+      grep -qE "$want" <<<"$headers" || fail "$program: no header line matches $want"
+    done
+    foreign=$(sed -n 's/^\tDLL Name: //p' <<<"$headers" |
+      grep -viE '^(kernel32|msvcrt|user32|advapi32|ws2_32|shell32|ole32|gdi32)\.dll$' || true)
+    [ -z "$foreign" ] || fail "$program imports DLLs Windows does not have: $foreign"
+    sections=$(x86_64-w64-mingw32-objdump -h "$exe")
+    if grep -qE ' \.debug_| \.stab' <<<"$sections"; then fail "$program keeps debug sections"; fi
+    # No link to the debug file, whose section name would trail the last
+    # section: the file is found by the program's name, and it is this
+    # program's, its code where the program's is, with the debug sections.
+    if grep -q ' \.gnu_debuglink' <<<"$sections"; then fail "$program links its debug file"; fi
+    debug="$dist/debug/windows-x64/$program.debug"
+    [ -s "$debug" ] || fail "$program has no debug file"
+    debug_sections=$(x86_64-w64-mingw32-objdump -h "$debug")
+    grep -q ' \.debug_info' <<<"$debug_sections" || fail "$program's debug file has no debug information"
+    text_of() { awk '$2 == ".text" { print $3, $4 }' <<<"$1"; }
+    [ -n "$(text_of "$sections")" ] && [ "$(text_of "$sections")" = "$(text_of "$debug_sections")" ] ||
+      fail "$program's debug file is another program's: .text $(text_of "$debug_sections"), not $(text_of "$sections")"
+
+    # The resources; the icon is the one drawn under the program's name.
+    facts=$(python3 "$src/scripts/pe_resources.py" "$exe")
+    python3 "$a/release/draw_icon.py" "${program%.exe}" "$work/$program.ico"
+    icon_sum=$(sha256sum "$work/$program.ico" | cut -d' ' -f1)
+    icon_sums+=("$icon_sum")
+    description="Monatskalender ohne Feiertage"
+    [ "$program" = tepa.exe ] || description=$(sed -n 's/^string FileDescription=//p' <<<"$facts")
+    for want in "version FileVersion=$version.0" "version ProductVersion=$version.0" \
+      "string FileVersion=$version" "string ProductVersion=$version" \
+      "string FileDescription=$description" "string ProductName=Monatskalender ohne Feiertage" \
+      "string OriginalFilename=$program" "string InternalName=${program%.exe}" \
+      "string CompanyName=Projekt Monatskalender ohne Feiertage" \
+      "string LegalCopyright=Copyright (C) $year Projekt Monatskalender ohne Feiertage" \
+      "icon 16 24 32 48 256" "icon-sha256 $icon_sum"; do
+      grep -qxF "$want" <<<"$facts" || fail "$program: no resource line '$want' in"$'\n'"$facts"
+    done
+    [ -n "$description" ] || fail "$program has no FileDescription"
+    # The manifest, read as XML.
+    sed -n '/^manifest /,$p' <<<"$facts" | sed '1s/^manifest //' >"$work/manifest.xml"
+    python3 - "$work/manifest.xml" "$version" "${program%.exe}" <<'PY' || fail "$program: manifest"
 import sys
 import xml.etree.ElementTree as ET
 
@@ -208,12 +255,12 @@ long_paths = [e.text for e in root.iter(settings + "longPathAware")]
 assert long_paths == ["true"], long_paths
 PY
 
-  # Nothing after the last section: the program as it was before signing
-  # ends there, the signed one has its certificate table there and nothing
-  # after that, and the signing changed only the checksum and the entry
-  # that points at the table.
-  unsigned="$a/build/release/unsigned-windows/$program"
-  python3 - "$unsigned" "$exe" <<'PY' || fail "$program: bytes outside its sections"
+    # Nothing after the last section: the program as it was before signing
+    # ends there, the signed one has its certificate table there and nothing
+    # after that, and the signing changed only the checksum and the entry
+    # that points at the table.
+    unsigned="$a/build/release/unsigned-windows/$program"
+    python3 - "$unsigned" "$exe" <<'PY' || fail "$program: bytes outside its sections"
 import struct
 import sys
 
@@ -243,37 +290,43 @@ ours[checksum:checksum + 4] = unsigned[checksum:checksum + 4]
 ours[entry:entry + 8] = bytes(8)
 assert bytes(ours) == unsigned, "signing changed more than the checksum and the certificate entry"
 PY
-  # osslsigncode computes the checksum itself and warns when the header's
-  # differs, on the unsigned program as on the signed one.
-  checked=$(osslsigncode verify -in "$unsigned" 2>&1 || true)
-  grep -q '^PE checksum *: [0-9A-F]\{8\}$' <<<"$checked" && ! grep -qi warning <<<"$checked" ||
-    fail "$program before signing: checksum not right:"$'\n'"$checked"
-  verified=$(osslsigncode verify -CAfile "$work/cert/cert.pem" -in "$exe" 2>&1) ||
-    fail "$program: signature does not verify:"$'\n'"$verified"
-  grep -q 'Signature verification: ok' <<<"$verified" || fail "$program: signature not verified"
-  if grep -i warning <<<"$verified"; then fail "$program: osslsigncode verify warns"; fi
-done
-[ "$(printf '%s\n' "${icon_sums[@]}" | sort -u | wc -l)" = "${#icon_sums[@]}" ] ||
-  fail "two Windows programs carry the same icon"
-echo "ok: ${windows_programs[*]}: header (Windows 6.0, console, x64), system DLLs only, stripped, version $version, icon, manifest, nothing after the sections, checksum, signature"
+    # osslsigncode computes the checksum itself and warns when the header's
+    # differs, on the unsigned program as on the signed one.
+    checked=$(osslsigncode verify -in "$unsigned" 2>&1 || true)
+    grep -q '^PE checksum *: [0-9A-F]\{8\}$' <<<"$checked" && ! grep -qi warning <<<"$checked" ||
+      fail "$program before signing: checksum not right:"$'\n'"$checked"
+    verified=$(osslsigncode verify -CAfile "$work/cert/cert.pem" -in "$exe" 2>&1) ||
+      fail "$program: signature does not verify:"$'\n'"$verified"
+    grep -q 'Signature verification: ok' <<<"$verified" || fail "$program: signature not verified"
+    if grep -i warning <<<"$verified"; then fail "$program: osslsigncode verify warns"; fi
+  done
+  [ "$(printf '%s\n' "${icon_sums[@]}" | sort -u | wc -l)" = "${#icon_sums[@]}" ] ||
+    fail "two Windows programs carry the same icon"
+  echo "ok: ${windows_programs[*]}: header (Windows 6.0, console, x64), system DLLs only, stripped, version $version, icon, manifest, nothing after the sections, checksum, signature"
+}
+part "the Windows programs" check_windows_programs
 
-for program in "${linux_programs[@]}"; do
-  elf="$work/linux/tepa-$version/$program"
-  if readelf -lW "$elf" | grep -q INTERP; then fail "$program is not static"; fi
-  if readelf -SW "$elf" | grep -qE ' \.debug_'; then fail "$program keeps debug sections"; fi
-  readelf -SW "$elf" | grep -q ' \.gnu_debuglink' || fail "$program has no link to its debug file"
-  [ -s "$dist/debug/linux-x86_64/$program.debug" ] || fail "$program has no debug file"
-done
-# The Linux program writes what the tests' fixture holds.
-mkdir "$work/run"
-(cd "$work/run" && printf '90\n2024\n\033' | PATH=/usr/bin:/bin setsid -w "$work/linux/tepa-$version/tepa.exe" >stdout)
-cmp "$work/run/01_24.txt" "$src/tests/fixtures/01_24_n90.txt" || fail "the Linux release writes another 01_24.txt"
-echo "ok: ${linux_programs[*]}: static, stripped; tepa.exe writes the fixture's January 2024"
+check_linux_programs() {
+  for program in "${linux_programs[@]}"; do
+    elf="$work/linux/tepa-$version/$program"
+    if readelf -lW "$elf" | grep -q INTERP; then fail "$program is not static"; fi
+    if readelf -SW "$elf" | grep -qE ' \.debug_'; then fail "$program keeps debug sections"; fi
+    readelf -SW "$elf" | grep -q ' \.gnu_debuglink' || fail "$program has no link to its debug file"
+    [ -s "$dist/debug/linux-x86_64/$program.debug" ] || fail "$program has no debug file"
+  done
+  # The Linux program writes what the tests' fixture holds.
+  mkdir "$work/run"
+  (cd "$work/run" && printf '90\n2024\n\033' | PATH=/usr/bin:/bin setsid -w "$work/linux/tepa-$version/tepa.exe" >stdout)
+  cmp "$work/run/01_24.txt" "$src/tests/fixtures/01_24_n90.txt" || fail "the Linux release writes another 01_24.txt"
+  echo "ok: ${linux_programs[*]}: static, stripped; tepa.exe writes the fixture's January 2024"
+}
+part "the Linux programs" check_linux_programs
 
-# LIESMICH.txt for Notepad: a byte-order mark, then UTF-8 text with CR LF
-# at the end of every line and no C1 control character (the sign of text
-# in another code page read as UTF-8).
-python3 - "$work/windows/LIESMICH.txt" "$version" "$(printf '%s ' "${windows_programs[@]}")" <<'PY' ||
+liesmich() {
+  # LIESMICH.txt for Notepad: a byte-order mark, then UTF-8 text with CR LF
+  # at the end of every line and no C1 control character (the sign of text
+  # in another code page read as UTF-8).
+  python3 - "$work/windows/LIESMICH.txt" "$version" "$(printf '%s ' "${windows_programs[@]}")" <<'PY' ||
 import sys
 
 path, version, programs = sys.argv[1], sys.argv[2], sys.argv[3].split()
@@ -298,12 +351,15 @@ for number, line in enumerate(lines, 1):
     if len(line) >= 3 and set(line) in ({"="}, {"-"}):
         assert len(lines[number - 2]) == len(line), f"the underline in line {number} is not as long as its title"
 PY
-  fail "LIESMICH.txt"
-echo "ok: LIESMICH.txt: UTF-8 with byte-order mark, CR LF, lines and underlines"
+    fail "LIESMICH.txt"
+  echo "ok: LIESMICH.txt: UTF-8 with byte-order mark, CR LF, lines and underlines"
+}
+part "LIESMICH.txt" liesmich
 
-# LIZENZEN.txt: the same form, with the font's licence and the profile's,
-# and LIESMICH.txt tells of it.
-python3 - "$work/windows/LIZENZEN.txt" "$work/windows/LIESMICH.txt" <<'PY' ||
+lizenzen() {
+  # LIZENZEN.txt: the same form, with the font's licence and the profile's,
+  # and LIESMICH.txt tells of it.
+  python3 - "$work/windows/LIZENZEN.txt" "$work/windows/LIESMICH.txt" <<'PY' ||
 import sys
 
 data = open(sys.argv[1], "rb").read()
@@ -315,9 +371,18 @@ for needed in ("SIL OPEN FONT LICENSE Version 1.1", "Reserved Font Name Liberati
     assert needed in text, f"{needed} missing"
 assert "LIZENZEN.txt" in open(sys.argv[2], encoding="utf-8-sig").read(), "LIESMICH.txt does not name it"
 PY
-  fail "LIZENZEN.txt"
-echo "ok: LIZENZEN.txt: the font's and the colour profile's licences, named in LIESMICH.txt"
+    fail "LIZENZEN.txt"
+  echo "ok: LIZENZEN.txt: the font's and the colour profile's licences, named in LIESMICH.txt"
+}
+part "LIZENZEN.txt" lizenzen
 
-echo "== the Windows suite under wine, the release's tepa.exe too"
-if [ "$caller_locale" = unset ]; then unset LC_ALL; else LC_ALL=$caller_locale; fi
-OHNE_JOBS=$jobs OHNE_RELEASE_PROGRAMS="$work/windows" "$src/scripts/test-windows.sh"
+wine_suite() {
+  if [ "$caller_locale" = unset ]; then unset LC_ALL; else LC_ALL=$caller_locale; fi
+  OHNE_JOBS=$jobs OHNE_RELEASE_PROGRAMS="$work/windows" "$src/scripts/test-windows.sh"
+}
+part "the Windows suite under wine, the release's tepa.exe too" wine_suite
+
+if [ ${#failed_parts[@]} -ne 0 ]; then
+  printf 'release, failed: %s\n' "${failed_parts[@]}" >&2
+  exit 1
+fi

@@ -1,17 +1,22 @@
 // Edges of the POSIX host a user can run into: a working folder removed
-// under the program, and the size past which tepa-pdf refuses a file.
+// under the program, the size past which tepa-pdf refuses a file, and a
+// file that something else takes the place of while tepa-pdf reads it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "host/pdf_host.h"
 #include "host/posix/dos_paths.h"
 #include "host/posix/eintr.h"
+#include "host/posix/read_calls.h"
 #include "host/text_out.h"
 #include "support/files.h"
 #include "support/run_command.h"
@@ -62,6 +67,67 @@ TEST(HostEdges, AFileOf64MbIsReadOneByteMoreIsRefusedBySize) {
     EXPECT_EQ(r.err, c.message);
     EXPECT_FALSE(fs::exists(t.path / "gross.pdf"));
   }
+}
+
+// What happens to the month file right after tepa-pdf has looked at it by
+// its name, before it opens it; empty: nothing.
+std::function<void()> after_the_look;
+int look_then_swap(const char* path, struct stat* st) {
+  const int result = ::stat(path, st);
+  if (after_the_look) std::exchange(after_the_look, nullptr)();
+  return result;
+}
+
+// A month file that a FIFO, a folder or a device takes the place of
+// between tepa-pdf's look at its name and its opening is refused for what
+// it is then, by the look at what was opened: not read as an empty month
+// file, nor read from the device, and the FIFO, which no program writes
+// to, does not hold the run up. The swap happens in the look by name,
+// through the host's table of calls.
+TEST(HostEdges, AFileSwappedAfterItsLookIsRefusedForWhatTookItsPlace) {
+  temp_dir t;
+  const fs::path file = t.path / "01_24.txt";
+  // Each swap puts its thing in the file's place and gives what read_file
+  // must answer for it.
+  const struct {
+    const char* name;
+    std::function<read_result()> swap;
+  } cases[] = {
+      {"nothing", nullptr},
+      {"a FIFO",
+       [&] {
+         EXPECT_EQ(mkfifo(file.c_str(), 0666), 0);
+         return read_result::not_a_file;
+       }},
+      {"a folder",
+       [&] {
+         fs::create_directory(file);
+         return read_result::folder;
+       }},
+      // Not root, a FIFO stands in for the device.
+      {"a device",
+       [&] { return make_full_device(file) ? read_result::device : read_result::not_a_file; }},
+  };
+  const posix_read_calls real = read_calls();
+  read_calls().stat = look_then_swap;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(file);
+    std::ofstream(file, std::ios::binary) << "KALENDER\r\n";
+    read_result expected = read_result::ok;
+    if (c.swap) {
+      after_the_look = [&] {
+        fs::remove(file);
+        expected = c.swap();
+      };
+    }
+    std::string contents = "vorher";
+    const read_result result = read_file(file.string(), contents);
+    EXPECT_FALSE(after_the_look) << "read_file looked at the name past read_calls()";
+    EXPECT_EQ(result, expected);
+    EXPECT_EQ(contents, c.swap ? "" : "KALENDER\r\n");
+  }
+  read_calls() = real;
 }
 
 // A call a signal interrupts (a resize while the screen waits for the

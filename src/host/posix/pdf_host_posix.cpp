@@ -10,6 +10,7 @@
 
 #include "host/pdf_host.h"
 #include "host/posix/eintr.h"
+#include "host/posix/read_calls.h"
 #include "host/read_whole.h"
 #include "host/standard_text.h"
 
@@ -50,7 +51,7 @@ read_result read_file(const std::string& path, std::string& contents) {
   // What stands at the path is looked at before it is opened: opening a
   // device can act on it, and opening a FIFO for reading blocks.
   struct stat st {};
-  if (stat(path.c_str(), &st) != 0) return failure_of(errno);
+  if (read_calls().stat(path.c_str(), &st) != 0) return failure_of(errno);
   if (const read_result kind = kind_of(st); kind != read_result::ok) return kind;
   // Opened without blocking and looked at again, in case a FIFO or device
   // took the file's place in between.
