@@ -6,7 +6,8 @@
 // count as light grey on black here.
 //
 // Needs the Windows build and wine: OHNE_WINDOWS_PROGRAM names the built
-// tepa.exe, WINEPREFIX a prepared prefix (its server started beforehand);
+// tepa.exe, WINEPREFIX a prepared prefix (its server started beforehand,
+// under the same TMPDIR as this test);
 // OHNE_WINE the wine loader, /usr/lib/wine/wine64 when unset. Without them
 // the tests are skipped. Wine runs with the test runner's HOME, where it
 // keeps files of its own.
@@ -73,9 +74,18 @@ std::string missing_windows_build() {
 // locale's character set, so the locale is UTF-8. Its home is the test
 // runner's, not the session's folder: the first start after the wine server
 // itself started puts wine's own files (.config, .local) into the home.
+// Its TMPDIR is the test runner's too: this wine finds the prefix's server
+// in a folder under TMPDIR (the prefix's file "wineserver" names it), so a
+// program started without it would look under /tmp, find no server and
+// start a second one on the same prefix, with the registry as last saved
+// (no PATH yet: cmd finds no chcp) and processes that the runner's wine
+// programs (the key presser) cannot see.
 std::string wine_command(const std::string& program) {
+  // Made absolute: wine runs in the session's folder, not the runner's.
+  const std::string tmpdir = env_or("TMPDIR", "");
   return "exec env WINEPREFIX=" + quoted(env_or("WINEPREFIX", "")) +
          " HOME=" + quoted(env_or("HOME", env_or("WINEPREFIX", "").c_str())) +
+         (tmpdir.empty() ? "" : " TMPDIR=" + quoted(fs::absolute(tmpdir).string())) +
          " WINEDEBUG=-all WINEDLLOVERRIDES=winedbg.exe=d LC_ALL=C.UTF-8 " +
          quoted(env_or("OHNE_WINE", "/usr/lib/wine/wine64")) + " " + program;
 }
