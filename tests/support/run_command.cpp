@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -54,14 +55,31 @@ command_result run_command(const std::vector<std::string>& argv, const command_o
   }
 
   // Both streams read as they come, so that neither pipe fills and stops
-  // the command, until both are closed or the time runs out.
+  // the command, until both are closed, the command has ended or the time
+  // runs out. Once it has ended, what it wrote is read from the pipes and
+  // no more: a process it left behind (wine's desktop, say) may hold them
+  // open for ever.
   const auto deadline =
       std::chrono::steady_clock::now() + std::chrono::milliseconds(options.timeout_ms);
-  pollfd streams[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
+  const int ended = static_cast<int>(
+      syscall(SYS_pidfd_open, pid, 0));  // readable once the command has ended; -1: not known
+  pollfd streams[3] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}, {ended, POLLIN, 0}};
   std::string* into[2] = {&result.out, &result.err};
   int open_streams = 2;
   bool timed_out = false;
   char buffer[65536];
+  const auto read_from = [&](int k) {
+    const ssize_t n = read(streams[k].fd, buffer, sizeof buffer);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return n;
+    if (n > 0) {
+      into[k]->append(buffer, static_cast<std::size_t>(n));
+      return n;
+    }
+    close(streams[k].fd);
+    streams[k].fd = -1;  // poll skips it from now on
+    open_streams--;
+    return n;
+  };
   while (open_streams > 0) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                           deadline - std::chrono::steady_clock::now())
@@ -70,24 +88,24 @@ command_result run_command(const std::vector<std::string>& argv, const command_o
       timed_out = true;
       break;
     }
-    const int ready = poll(streams, 2, static_cast<int>(left));
+    const int ready = poll(streams, 3, static_cast<int>(left));
     if (ready < 0 && errno == EINTR) continue;
     if (ready <= 0) continue;
-    for (int k = 0; k < 2; k++) {
-      if (streams[k].fd < 0 || streams[k].revents == 0) continue;
-      const ssize_t n = read(streams[k].fd, buffer, sizeof buffer);
-      if (n < 0 && errno == EINTR) continue;
-      if (n > 0) {
-        into[k]->append(buffer, static_cast<std::size_t>(n));
-        continue;
+    if (streams[2].revents != 0) {
+      for (int k = 0; k < 2; k++) {
+        if (streams[k].fd < 0) continue;
+        fcntl(streams[k].fd, F_SETFL, O_NONBLOCK);
+        while (streams[k].fd >= 0 && read_from(k) > 0) {
+        }
       }
-      close(streams[k].fd);
-      streams[k].fd = -1;  // poll skips it from now on
-      open_streams--;
+      break;
     }
+    for (int k = 0; k < 2; k++)
+      if (streams[k].fd >= 0 && streams[k].revents != 0) read_from(k);
   }
-  for (const pollfd& p : streams)
-    if (p.fd >= 0) close(p.fd);
+  if (ended >= 0) close(ended);
+  for (int k = 0; k < 2; k++)
+    if (streams[k].fd >= 0) close(streams[k].fd);
   // The command may still run with its streams closed: it gets the rest of
   // the time, then it is killed.
   int wait_status = 0;
