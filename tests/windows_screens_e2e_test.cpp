@@ -568,8 +568,9 @@ TEST(WindowsScreensE2E, RedirectedOutputIsInTheConsolesCodePage) {
   }
 }
 
-// tepa-pdf in a console window of its own waits with "Weiter mit beliebiger
-// Taste" before the window closes, for a key that types: it reads Shift,
+// tepa-pdf in a console window of its own is titled "Monatskalender als
+// PDF" and waits with "Weiter mit beliebiger Taste" before the window
+// closes, for a key that types: it reads Shift,
 // Ctrl and Alt pressed alone, and Alt+Tab, and goes on waiting, and an "x"
 // typed on the terminal ends it. The modifiers come from a helper beside the
 // program that puts them into the window's console as the console would (a
@@ -590,6 +591,9 @@ TEST(WindowsScreensE2E, TepaPdfsOwnWindowWaitsForAKeyThatTypes) {
   ASSERT_TRUE(with_screen(s.wait_for([&] { return line(s, 2) == "Weiter mit beliebiger Taste"; }),
                           s, "no wait before the window closes"));
   EXPECT_EQ(line(s, 1), "01_24.pdf: 1 Seite");
+  // Wine shows a console's title as the terminal's (OSC 0).
+  EXPECT_NE(s.output().find("\x1b]0;Monatskalender als PDF\a"), std::string::npos)
+      << "the window was not titled";
   command_options keys;
   keys.cwd = s.dir;
   // Longer than the helper's own patience, so that its report comes out.
