@@ -636,11 +636,20 @@ def main():
         all_ids = {m["id"] for m in generate(first, sorted(files_in_scope))}
         stale_equivalents = sorted(i for i in equivalent if i not in all_ids and any(
             i.startswith(os.path.relpath(f, "src") + ":") for f in files_in_scope))
+        # So also a line of WINDOWS_LINES_FILE that its file no longer has.
+        stale_windows_lines = []
+        for rel, text in sorted(windows_lines):
+            if rel in files_in_scope:
+                with open(os.path.join(first, rel), encoding="utf-8") as f:
+                    if text not in (line.strip() for line in f.read().split("\n")):
+                        stale_windows_lines.append(f"{rel}: {text}")
         if args.list:
             for m in mutants:
                 print(f"{m['id']}  [{m['suite']}]  {describe(m)}")
             for i in stale_equivalents:
                 print(f"stale equivalent {i}")
+            for i in stale_windows_lines:
+                print(f"stale windows line {i}")
             print(f"{len(mutants)} mutants")
             return 0
         if not mutants:
@@ -693,7 +702,7 @@ def main():
                 if area in ("all", m["area"]):
                     counts[outcome] += 1
             if area == "all":
-                counts["stale"] += len(stale_equivalents)
+                counts["stale"] += len(stale_equivalents) + len(stale_windows_lines)
             if not any(counts.values()):
                 continue
             judged = counts["killed"] + counts["survived"]
@@ -704,6 +713,8 @@ def main():
             total = counts
         for i in stale_equivalents:
             print(f"stale equivalent {i} (tests/mutants/equivalent.toml)")
+        for i in stale_windows_lines:
+            print(f"stale windows line {i} (tests/mutants/windows_lines.toml)")
         return 1 if total["survived"] or total["stale"] else 0
     finally:
         if args.keep:
