@@ -90,6 +90,7 @@ import os
 import queue
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -411,19 +412,50 @@ def describe(m):
 
 # ---- running
 
+# The commands running now: each in a process group of its own, which a
+# Ctrl-C at the terminal does not reach by itself.
+running = set()
+
+
+def signal_group(pid, sig):
+    try:
+        os.killpg(pid, sig)
+    except ProcessLookupError:
+        pass  # the group has ended
+
+
 def run(cmd, cwd, log, env=None, timeout=None):
     """Runs cmd (an argument vector), its output appended to log; True when it
-    exited with 0 within the timeout."""
+    exited with 0 within the timeout. Past the timeout its whole process
+    group ends, what it started too (a test, wine): first asked to, so that
+    a script's exit trap stops its wine server and removes its folders."""
     with open(log, "a", encoding="utf-8") as out:
         out.write(f"\n$ {' '.join(cmd)}\n")
         out.flush()
+        proc = subprocess.Popen(cmd, cwd=cwd, env=env, stdout=out, stderr=subprocess.STDOUT,
+                                start_new_session=True)
+        running.add(proc)
         try:
-            done = subprocess.run(cmd, cwd=cwd, env=env, timeout=timeout,
-                                  stdout=out, stderr=subprocess.STDOUT)
+            return proc.wait(timeout=timeout) == 0
         except subprocess.TimeoutExpired:
+            signal_group(proc.pid, signal.SIGTERM)
+            try:
+                proc.wait(timeout=60)
+            except subprocess.TimeoutExpired:
+                pass
+            signal_group(proc.pid, signal.SIGKILL)  # whatever is left of it
+            proc.wait()
             out.write("(timed out)\n")
             return False
-    return done.returncode == 0
+        finally:
+            running.discard(proc)
+
+
+def interrupted(signum, frame):
+    """A Ctrl-C: passed on to every command running, then the run stops."""
+    for proc in list(running):
+        signal_group(proc.pid, signal.SIGINT)
+    raise KeyboardInterrupt
 
 
 def copy_tree(dest, worktree):
@@ -586,6 +618,7 @@ def main():
     ap.add_argument("--keep", action="store_true")
     ap.add_argument("--worktree", action="store_true")
     args = ap.parse_args()
+    signal.signal(signal.SIGINT, interrupted)
     jobs = args.jobs or max(1, (os.cpu_count() or 2) // args.parallel)
 
     tomls = [f for f in args.files if f.endswith(".toml")]
