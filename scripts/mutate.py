@@ -32,11 +32,15 @@ gives the same list, and a mutant whose line is gone is stale.
 
 This copies the commit checked out (or the working tree's files) into N
 work folders, builds each, then for every mutant puts it into a free folder,
-builds and runs the file's suite: src/host/windows/* the Windows suite
-(scripts/test-windows.sh under wine, minutes per mutant), every other file
-the Linux build's ctest, stopping at the first test that fails (twice: each
-failing test runs once more, as a loaded machine can slow one past its
-patience). A mutant that
+builds and runs its suite, stopping at the first test that fails (twice:
+each failing test runs once more, as a loaded machine can slow one past its
+patience). The suite is the Windows one (the Windows build, then
+scripts/test-windows.sh under wine, minutes per mutant) for a mutant of
+src/host/windows/*, of a line inside #ifdef _WIN32 or #if defined(_WIN32)
+(or the #else of #ifndef _WIN32), or of a line tests/mutants/windows_lines.toml
+names (all builds compile it, only Windows' has its effect); else the Linux
+build's ctest. A hand-written mutant may name its suite ("suite =
+"windows""); else the line its text begins on decides. A mutant that
 every test passes survives; as root it must then pass the whole suite once
 more as an unprivileged user, as scripts/test.sh runs it, else it is killed.
 A mutant that does not build is "stillborn" and left out of the score. A
@@ -53,6 +57,8 @@ never changed.
                   screen, ohne, calendar, monthfile, host, host/posix,
                   host/windows, pdf
   --kind KIND     only generated mutants of that kind (repeatable)
+  --suite SUITE   only mutants that suite runs: linux or windows (before
+                  --per-file samples, so that the sample is of those)
   --per-file K    at most K generated mutants per file, a fixed sample (the
                   K smallest hashes of their ids), run a file at a time in
                   turn, so that a run cut short has looked at every file
@@ -84,6 +90,7 @@ import os
 import queue
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -93,6 +100,7 @@ import tomllib
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 MUTANTS = os.path.join(ROOT, "tests", "mutants")
 EQUIVALENT_FILE = os.path.join(MUTANTS, "equivalent.toml")
+WINDOWS_LINES_FILE = os.path.join(MUTANTS, "windows_lines.toml")
 TEST_TIMEOUT_S = 900
 AREAS = ["text", "screen", "ohne", "calendar", "monthfile", "host", "host/posix",
          "host/windows", "pdf"]
@@ -106,8 +114,60 @@ def area_of(path):
     return parts[0]
 
 
-def suite_of(path):
-    return "windows" if area_of(path) == "host/windows" else "linux"
+WINDOWS_MACRO = r"(_WIN32|_WIN64|__MINGW32__|__MINGW64__)"
+DIRECTIVE = re.compile(r"^\s*#\s*(if|ifdef|ifndef|elif|else|endif)\b(.*)")
+
+
+def platform_regions(text):
+    """For each line of the text (0-based), "windows" where only the Windows
+    build compiles it (inside #ifdef _WIN32, #if defined(_WIN32) and their
+    #else of #ifndef; also #if defined(_WIN32) && ...), "posix" where only
+    the other one does, else None. A condition on anything else keeps the
+    region it lies in; an #elif after the Windows branch is the other
+    host's."""
+    stack, out = [], []  # stack: (region of this branch, region after #else)
+    for line in text.split("\n"):
+        m = DIRECTIVE.match(line)
+        enclosing = stack[-1][0] if stack else None
+        if m:
+            word, cond = m.group(1), m.group(2).strip()
+            win = re.fullmatch(r"(defined\s*\(?\s*)?" + WINDOWS_MACRO + r"\s*\)?", cond)
+            not_win = re.fullmatch(r"!\s*defined\s*\(?\s*" + WINDOWS_MACRO + r"\s*\)?", cond)
+            if word in ("ifdef", "if") and win:
+                stack.append(("windows", "posix"))
+            elif (word == "ifndef" and re.fullmatch(WINDOWS_MACRO, cond)) or (word == "if" and
+                                                                            not_win):
+                stack.append(("posix", "windows"))
+            elif word == "if" and re.match(r"defined\s*\(?\s*" + WINDOWS_MACRO + r"\s*\)?\s*&&",
+                                           cond):
+                stack.append(("windows", enclosing))  # Windows and more; its #else is either
+            elif word in ("if", "ifdef", "ifndef"):
+                stack.append((enclosing, enclosing))
+            elif word == "elif" and stack:
+                stack[-1] = (stack[-1][1], stack[-1][1])
+            elif word == "else" and stack:
+                stack[-1] = (stack[-1][1], stack[-1][1])
+            elif word == "endif" and stack:
+                stack.pop()
+        out.append(stack[-1][0] if stack else None)
+    return out
+
+
+def suite_of(path, region=None):
+    """The suite that can tell a mutant of that file: the Windows one for a
+    file only the Windows build compiles or a line in a Windows-only region,
+    else the Linux build's."""
+    return "windows" if area_of(path) == "host/windows" or region == "windows" else "linux"
+
+
+def load_windows_lines():
+    """(file, line's text without its indentation) of each line of
+    WINDOWS_LINES_FILE: a line all builds compile whose effect only the
+    Windows build has, so that its mutants run the Windows suite."""
+    if not os.path.exists(WINDOWS_LINES_FILE):
+        return set()
+    with open(WINDOWS_LINES_FILE, "rb") as f:
+        return {(e["file"], e["text"].strip()) for e in tomllib.load(f).get("line", [])}
 
 
 # ---- the hand-written mutants
@@ -117,7 +177,6 @@ def load_hand(paths):
     for path in paths:
         with open(path, "rb") as f:
             for m in tomllib.load(f).get("mutant", []):
-                m.setdefault("suite", "linux")
                 m["source"] = os.path.relpath(path, ROOT)
                 m["where"] = m["file"]
                 mutants.append(m)
@@ -282,7 +341,22 @@ def sites(line, masked):
     return out
 
 
-def generate(tree, files):
+def hand_suite(tree, m, windows_lines):
+    """The suite of a hand-written mutant that names none: that of the line
+    its text begins on."""
+    with open(os.path.join(tree, m["file"]), encoding="utf-8") as f:
+        text = f.read()
+    at = text.find(m["find"])
+    if at < 0:
+        return suite_of(m["file"])
+    number = text.count("\n", 0, at)
+    line = text.split("\n")[number]
+    if (m["file"], line.strip()) in windows_lines:
+        return "windows"
+    return suite_of(m["file"], platform_regions(text)[number])
+
+
+def generate(tree, files, windows_lines=frozenset()):
     """The generated mutants of those files (paths below tree), in file, line
     and place order."""
     mutants = []
@@ -290,6 +364,7 @@ def generate(tree, files):
         with open(os.path.join(tree, rel), encoding="utf-8") as f:
             text = f.read()
         lines, masked_lines = text.split("\n"), mask(text).split("\n")
+        regions = platform_regions(text)
         seen = {}
         continued = False
         for number, (line, masked) in enumerate(zip(lines, masked_lines), 1):
@@ -312,7 +387,9 @@ def generate(tree, files):
                 mutants.append({
                     "id": f"{os.path.relpath(rel, 'src')}:{kind}:{line_id}:{site}",
                     "file": rel, "kind": kind, "line_text": line, "occurrence": occurrence,
-                    "new_line": new_line, "suite": suite_of(rel),
+                    "new_line": new_line,
+                    "suite": "windows" if (rel, key) in windows_lines else suite_of(
+                        rel, regions[number - 1]),
                     "where": f"{rel}:{number}",
                 })
     return mutants
@@ -335,19 +412,50 @@ def describe(m):
 
 # ---- running
 
+# The commands running now: each in a process group of its own, which a
+# Ctrl-C at the terminal does not reach by itself.
+running = set()
+
+
+def signal_group(pid, sig):
+    try:
+        os.killpg(pid, sig)
+    except ProcessLookupError:
+        pass  # the group has ended
+
+
 def run(cmd, cwd, log, env=None, timeout=None):
     """Runs cmd (an argument vector), its output appended to log; True when it
-    exited with 0 within the timeout."""
+    exited with 0 within the timeout. Past the timeout its whole process
+    group ends, what it started too (a test, wine): first asked to, so that
+    a script's exit trap stops its wine server and removes its folders."""
     with open(log, "a", encoding="utf-8") as out:
         out.write(f"\n$ {' '.join(cmd)}\n")
         out.flush()
+        proc = subprocess.Popen(cmd, cwd=cwd, env=env, stdout=out, stderr=subprocess.STDOUT,
+                                start_new_session=True)
+        running.add(proc)
         try:
-            done = subprocess.run(cmd, cwd=cwd, env=env, timeout=timeout,
-                                  stdout=out, stderr=subprocess.STDOUT)
+            return proc.wait(timeout=timeout) == 0
         except subprocess.TimeoutExpired:
+            signal_group(proc.pid, signal.SIGTERM)
+            try:
+                proc.wait(timeout=60)
+            except subprocess.TimeoutExpired:
+                pass
+            signal_group(proc.pid, signal.SIGKILL)  # whatever is left of it
+            proc.wait()
             out.write("(timed out)\n")
             return False
-    return done.returncode == 0
+        finally:
+            running.discard(proc)
+
+
+def interrupted(signum, frame):
+    """A Ctrl-C: passed on to every command running, then the run stops."""
+    for proc in list(running):
+        signal_group(proc.pid, signal.SIGINT)
+    raise KeyboardInterrupt
 
 
 def copy_tree(dest, worktree):
@@ -421,10 +529,20 @@ class Folder:
         return None
 
     def windows_suite(self):
-        # The Linux build is the unmutated reference: no file of the Windows
-        # layer is part of it.
-        env = dict(os.environ, OHNE_JOBS=str(self.jobs),
-                   OHNE_WINDOWS_BUILD=os.path.join(self.tree, "build", "windows"),
+        """None when the Windows build and its suite under wine pass, else why
+        not. The Windows tree is built first, as scripts/test-windows.sh
+        builds it, so that a mutant it does not compile is told apart."""
+        winbuild = os.path.join(self.tree, "build", "windows")
+        wine_run = ";".join(["setarch", os.uname().machine, "--addr-no-randomize",
+                             "/usr/lib/wine/wine64"])
+        env = dict(os.environ, OHNE_JOBS=str(self.jobs), OHNE_WINDOWS_BUILD=winbuild,
+                   OHNE_TESTS="ON")
+        if not run([os.path.join(self.tree, "scripts", "build-windows.sh"),
+                    f"-DCMAKE_CROSSCOMPILING_EMULATOR={wine_run}"], self.tree, self.log, env=env):
+            return "build failed"
+        # The Linux build is the unmutated reference (try_mutant built it
+        # before the mutant went in).
+        env = dict(os.environ, OHNE_JOBS=str(self.jobs), OHNE_WINDOWS_BUILD=winbuild,
                    OHNE_LINUX_PROGRAM=os.path.join(self.build, "tepa.exe"),
                    OHNE_LINUX_TESTS=os.path.join(self.build, "tests", "ohne_windows_screens"))
         if not run([os.path.join(self.tree, "scripts", "test-windows.sh")], self.tree, self.log,
@@ -443,6 +561,11 @@ class Folder:
             return "stale", why
         with open(self.log, "a", encoding="utf-8") as out:
             out.write(f"\n==== {m['id']}: {describe(m)}\n")
+        # The Windows suite compares with the Linux build: built here without
+        # the mutant, as a mutant tried before in this folder may have left it.
+        if m["suite"] == "windows" and not run(["cmake", "--build", self.build, "-j",
+                                                str(self.jobs)], self.tree, self.log):
+            raise RuntimeError(f"the Linux build without a mutant failed (see {self.log})")
         with open(path, "w", encoding="utf-8") as f:
             f.write(mutated)
         try:
@@ -450,7 +573,7 @@ class Folder:
         finally:
             with open(path, "w", encoding="utf-8") as f:
                 f.write(original)
-        if why == "build failed" and m["suite"] == "linux":
+        if why == "build failed":
             return "stillborn", why
         return ("killed", why) if why else ("survived", None)
 
@@ -486,6 +609,7 @@ def main():
     ap.add_argument("--generated", action="store_true")
     ap.add_argument("--area", action="append", choices=AREAS)
     ap.add_argument("--kind", action="append", choices=KINDS)
+    ap.add_argument("--suite", choices=["linux", "windows"])
     ap.add_argument("--per-file", type=int)
     ap.add_argument("--match", action="append")
     ap.add_argument("--list", action="store_true")
@@ -494,6 +618,7 @@ def main():
     ap.add_argument("--keep", action="store_true")
     ap.add_argument("--worktree", action="store_true")
     args = ap.parse_args()
+    signal.signal(signal.SIGINT, interrupted)
     jobs = args.jobs or max(1, (os.cpu_count() or 2) // args.parallel)
 
     tomls = [f for f in args.files if f.endswith(".toml")]
@@ -508,13 +633,17 @@ def main():
         mutants = []
         if not args.generated:
             hand_files = tomls or sorted(p for p in glob.glob(os.path.join(MUTANTS, "*.toml"))
-                                         if p != EQUIVALENT_FILE)
+                                         if p not in (EQUIVALENT_FILE, WINDOWS_LINES_FILE))
             mutants += [m for m in load_hand(hand_files)
                         if not wanted or m["file"] in wanted or any(
                             m["file"].startswith(w.rstrip("/") + "/") for w in wanted)]
+        windows_lines = load_windows_lines()
+        for m in mutants:
+            if "suite" not in m:
+                m["suite"] = hand_suite(first, m, windows_lines)
         generated = []
         if not args.hand and not tomls:
-            generated = generate(first, source_files(first, wanted))
+            generated = generate(first, source_files(first, wanted), windows_lines)
         equivalent = {}
         if os.path.exists(EQUIVALENT_FILE):
             with open(EQUIVALENT_FILE, "rb") as f:
@@ -524,6 +653,9 @@ def main():
                 m["equivalent"] = equivalent[m["id"]]
         if args.kind:
             generated = [m for m in generated if m["kind"] in args.kind]
+        if args.suite:
+            mutants = [m for m in mutants if m["suite"] == args.suite]
+            generated = [m for m in generated if m["suite"] == args.suite]
         if args.per_file:
             generated = sample(generated, args.per_file)
         mutants += generated
@@ -537,11 +669,20 @@ def main():
         all_ids = {m["id"] for m in generate(first, sorted(files_in_scope))}
         stale_equivalents = sorted(i for i in equivalent if i not in all_ids and any(
             i.startswith(os.path.relpath(f, "src") + ":") for f in files_in_scope))
+        # So also a line of WINDOWS_LINES_FILE that its file no longer has.
+        stale_windows_lines = []
+        for rel, text in sorted(windows_lines):
+            if rel in files_in_scope:
+                with open(os.path.join(first, rel), encoding="utf-8") as f:
+                    if text not in (line.strip() for line in f.read().split("\n")):
+                        stale_windows_lines.append(f"{rel}: {text}")
         if args.list:
             for m in mutants:
-                print(f"{m['id']}  {describe(m)}")
+                print(f"{m['id']}  [{m['suite']}]  {describe(m)}")
             for i in stale_equivalents:
                 print(f"stale equivalent {i}")
+            for i in stale_windows_lines:
+                print(f"stale windows line {i}")
             print(f"{len(mutants)} mutants")
             return 0
         if not mutants:
@@ -594,7 +735,7 @@ def main():
                 if area in ("all", m["area"]):
                     counts[outcome] += 1
             if area == "all":
-                counts["stale"] += len(stale_equivalents)
+                counts["stale"] += len(stale_equivalents) + len(stale_windows_lines)
             if not any(counts.values()):
                 continue
             judged = counts["killed"] + counts["survived"]
@@ -605,6 +746,8 @@ def main():
             total = counts
         for i in stale_equivalents:
             print(f"stale equivalent {i} (tests/mutants/equivalent.toml)")
+        for i in stale_windows_lines:
+            print(f"stale windows line {i} (tests/mutants/windows_lines.toml)")
         return 1 if total["survived"] or total["stale"] else 0
     finally:
         if args.keep:

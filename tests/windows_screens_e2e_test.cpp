@@ -574,15 +574,17 @@ TEST(WindowsScreensE2E, RedirectedOutputIsInTheConsolesCodePage) {
   }
 }
 
-// tepa-pdf in a console window of its own waits with "Weiter mit beliebiger
-// Taste" before the window closes, for a key that types: it reads Shift,
-// Ctrl and Alt pressed alone, and Alt+Tab, and goes on waiting, and an "x"
-// typed on the terminal ends it. The modifiers come from a helper beside the
-// program that puts them into the window's console as the console would (a
-// terminal cannot send a modifier alone) and reports once the program has
-// read them all, or that it ended with some of them unread. The helper has
-// left the console before the "x": attached to a console whose program
-// ends, a wine process could hang on its way out.
+// tepa-pdf in a console window of its own is titled "Monatskalender als
+// PDF" and waits with "Weiter mit beliebiger Taste" before the window
+// closes, for a key that types: it reads Shift, Ctrl and Alt pressed alone,
+// Alt+Tab, the mouse wheel turned over the window and the window getting
+// the focus, and goes on waiting, and an "x" typed on the terminal ends it.
+// The modifiers and the other events come from a helper beside the program
+// that puts them into the window's console as the console would (a
+// terminal cannot send them) and reports once the program has read them
+// all, or that it ended with some of them unread. The helper has left the
+// console before the "x": attached to a console whose program ends, a wine
+// process could hang on its way out.
 TEST(WindowsScreensE2E, TepaPdfsOwnWindowWaitsForAKeyThatTypes) {
   REQUIRE_WINDOWS_BUILD();
   const fs::path build = fs::absolute(env_or("OHNE_WINDOWS_PROGRAM", "")).parent_path();
@@ -596,6 +598,9 @@ TEST(WindowsScreensE2E, TepaPdfsOwnWindowWaitsForAKeyThatTypes) {
   ASSERT_TRUE(with_screen(s.wait_for([&] { return line(s, 2) == "Weiter mit beliebiger Taste"; }),
                           s, "no wait before the window closes"));
   EXPECT_EQ(line(s, 1), "01_24.pdf: 1 Seite");
+  // Wine shows a console's title as the terminal's (OSC 0).
+  EXPECT_NE(s.output().find("\x1b]0;Monatskalender als PDF\a"), std::string::npos)
+      << "the window was not titled";
   command_options keys;
   keys.cwd = s.dir;
   // Longer than the helper's own patience, so that its report comes out.

@@ -62,6 +62,12 @@ TEST_F(WinDrives, EachDriveKeepsItsOwnCurrentDirectory) {
   const std::string work = drive.below_root() + "\\work";
   EXPECT_EQ(host.current_dir(drive.letter), work);
   EXPECT_EQ(host.current_dir(static_cast<char>(drive.letter + 'a' - 'A')), work);
+  // Entered with the letter in lower case, as it may be typed: the same
+  // drive.
+  std::string lower = on_drive("work");
+  lower[0] = static_cast<char>(lower[0] + 'a' - 'A');
+  ASSERT_TRUE(SetCurrentDirectoryW(wide(lower).c_str()));
+  EXPECT_EQ(host.current_drive(), drive.letter);
 
   // Another drive's current directory is the one the system remembers for
   // it, in the variable "=X:".

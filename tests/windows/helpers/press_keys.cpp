@@ -5,8 +5,10 @@
 //
 // Finds the running process whose program file is NAME, attaches to its
 // console and puts into the console's input Shift, Ctrl and Alt each
-// pressed and released alone and then Alt+Tab, and waits until the program
-// has read every one of those events. It does so twice: a program may empty
+// pressed and released alone and then Alt+Tab, and events that are no keys
+// at all: the mouse wheel turned forward over the window and the window
+// getting the focus; and waits until the program has read every one of
+// those events. It does so twice: a program may empty
 // its console's input once just before it waits (so that a key pressed
 // earlier does not end the wait), and whatever the first round met, the
 // second comes after that and is read by the wait itself. Then it writes
@@ -54,6 +56,24 @@ INPUT_RECORD key(bool down, WORD vk, wchar_t ch, DWORD control) {
   r.Event.KeyEvent.wVirtualScanCode = static_cast<WORD>(MapVirtualKeyW(vk, 0));
   r.Event.KeyEvent.uChar.UnicodeChar = ch;
   r.Event.KeyEvent.dwControlKeyState = control;
+  return r;
+}
+
+// The mouse wheel turned one notch forward (towards the window's top),
+// at column 10, row 5.
+INPUT_RECORD wheel_forward() {
+  INPUT_RECORD r{};
+  r.EventType = MOUSE_EVENT;
+  r.Event.MouseEvent.dwMousePosition = COORD{10, 5};
+  r.Event.MouseEvent.dwButtonState = static_cast<DWORD>(WHEEL_DELTA) << 16;
+  r.Event.MouseEvent.dwEventFlags = MOUSE_WHEELED;
+  return r;
+}
+
+INPUT_RECORD focus_gained() {
+  INPUT_RECORD r{};
+  r.EventType = FOCUS_EVENT;
+  r.Event.FocusEvent.bSetFocus = TRUE;
   return r;
 }
 
@@ -116,13 +136,15 @@ int main() {
     say("no input");
     return 2;
   }
-  const std::vector<INPUT_RECORD> keys{
+  std::vector<INPUT_RECORD> keys{
       key(true, VK_SHIFT, 0, SHIFT_PRESSED),       key(false, VK_SHIFT, 0, 0),
       key(true, VK_CONTROL, 0, LEFT_CTRL_PRESSED), key(false, VK_CONTROL, 0, 0),
       key(true, VK_MENU, 0, LEFT_ALT_PRESSED),     key(false, VK_MENU, 0, 0),
       key(true, VK_MENU, 0, LEFT_ALT_PRESSED),     key(true, VK_TAB, L'\t', LEFT_ALT_PRESSED),
       key(false, VK_TAB, L'\t', LEFT_ALT_PRESSED), key(false, VK_MENU, 0, 0),
   };
+  keys.push_back(wheel_forward());
+  keys.push_back(focus_gained());
   // Ample for a loaded machine; the test waits longer for the report.
   const ULONGLONG until = GetTickCount64() + 300000;
   DWORD left = 0;
