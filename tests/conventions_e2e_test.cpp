@@ -100,6 +100,35 @@ TEST(ConventionsE2E, HelpAndVersionAnswerOnStandardOutput) {
   EXPECT_EQ(entries(p.dir.path), std::set<std::string>{"tepa.exe"});
 }
 
+// tepa-pdf's --help tells what it makes of which files, what each option
+// does and how the pages are printed and put together.
+TEST(ConventionsE2E, PdfHelpTellsWhatItMakesAndHowToPrint) {
+  temp_dir tmp;
+  const command_result help = run_command({OHNE_PDF_PROGRAM, "--help"}, {tmp.path});
+  ASSERT_TRUE(help.exited);
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.err, "");
+  for (const char* part : {
+           "Setzt Monatsdateien (MM_JJ.txt) als PDF zum Drucken auf A4.\n",
+           "Aufruf: tepa-pdf [--quer] [--jahr] [--schlicht] [--kw] [--] [DATEI...]\n",
+           "Ohne DATEI nimmt es jede Monatsdatei dieses Ordners, f\xc3\xbcr einen Ordner\n"
+           "jede Monatsdatei darin. Neben jeder Datei X.txt entsteht X.pdf, zwei\n"
+           "Seiten je Monat zum Aneinanderkleben.\n",
+           "  --quer      Querformat: drei Seiten je Monat\n",
+           "  --jahr      je Jahr eine Datei Kalender_JJ.pdf mit seinen zw\xc3\xb6lf Monaten\n"
+           "              (nur ein ganzes Jahr: fehlt ein Monat, entsteht sie nicht)\n",
+           "  --schlicht  ohne Schnittmarken und Seitenangaben\n",
+           "  --kw        die Kalenderwoche neben jedem Montag\n",
+           "  --          was folgt, ist eine Datei, auch mit - am Anfang\n",
+           "In Originalgr\xc3\xb6\xc3\x9f"
+           "e (100 %) und einseitig drucken; die Bl\xc3\xa4tter an den\n"
+           "grauen Marken schneiden und aneinanderkleben.\n",
+       }) {
+    EXPECT_NE(help.out.find(part), std::string::npos) << part << " in\n" << help.out;
+  }
+  EXPECT_EQ(entries(tmp.path), std::set<std::string>{});
+}
+
 // An answer, or a line of tepa-pdf's run, that standard output does not
 // take (closed, or a full device) is told in one line on standard error
 // and ends with status 1, not 0; the PDF is written all the same.

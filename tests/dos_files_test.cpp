@@ -3,9 +3,12 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -435,6 +438,38 @@ TEST_F(DosFilesOwners, OwnerAndGroupAreKeptWhereTheyMayBeGiven) {
   EXPECT_EQ(second.st_gid, team);
   EXPECT_EQ(second.st_mode & 07777, 0664u);
   EXPECT_EQ(slurp(cal / "02_24.txt"), "neu");
+}
+
+// A user who may give files away and set the bits of any file without
+// being root (a service account granted those rights) replaces root's file:
+// it stays root's, as root's own run would leave it.
+TEST_F(DosFilesOwners, RootsFileStaysRootsWhereTheUserMayGiveIt) {
+  put(cal / "01_24.txt", "alt", 0666);
+  ASSERT_EQ(chown((cal / "01_24.txt").c_str(), 0, 0), 0);
+  ASSERT_EQ(chmod(tmp.path.c_str(), 0755), 0);
+  ASSERT_EQ(chown(cal.c_str(), nobody, nobody), 0);
+  const std::string path = dos + "\\01_24.txt";
+  EXPECT_EQ(in_child([&] {
+              // Root's rights to give files away and to set any file's bits
+              // kept across the change of user.
+              if (prctl(PR_SET_KEEPCAPS, 1) != 0 || setgroups(0, nullptr) != 0 ||
+                  setgid(nobody) != 0 || setuid(nobody) != 0)
+                return 2;
+              __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+              __user_cap_data_struct data[2]{};
+              data[0].effective = data[0].permitted = (1u << CAP_CHOWN) | (1u << CAP_FOWNER);
+              if (syscall(SYS_capset, &header, data) != 0) return 3;
+              const int k = host_dos().open_file(path);
+              if (k < 0) return 4;
+              return host_dos().write_file(k, "neu", 3) && host_dos().close_file(k) ? 0 : 5;
+            }),
+            0);
+  struct stat st {};
+  ASSERT_EQ(stat((cal / "01_24.txt").c_str(), &st), 0);
+  EXPECT_EQ(slurp(cal / "01_24.txt"), "neu");
+  EXPECT_EQ(st.st_uid, 0u);
+  EXPECT_EQ(st.st_gid, 0u);
+  EXPECT_EQ(st.st_mode & 07777, 0666u);
 }
 
 // The host's exclusive create never takes over a name that is there, and

@@ -346,6 +346,8 @@ TEST_F(DosFs, PathVariableInDosForm) {
       {"/X/Kal:/X/KAL:/X/kal/", "C:\\X\\Kal;C:\\X\\.\\KAL;C:\\X\\.\\.\\kal\\"},
       {"/a/b:/a/b:/a/B:/a/b/", "C:\\a\\b;C:\\a\\b;C:\\a\\.\\B;C:\\a\\b\\"},
       {"/x/A/y:/x/a/y", "C:\\x\\A\\y;C:\\x\\a\\.\\y"},
+      // A relative twin of one letter, ended by '/': the "." goes before it.
+      {"k:K/", "k;.\\K\\"},
       {"", "."},
       {std::nullopt, ""},
   };

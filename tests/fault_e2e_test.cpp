@@ -414,13 +414,16 @@ struct pdf_run {
 
 // Starts tepa-pdf with `args` in `dir` as a shell would: SIGXFSZ at its
 // default action, the largest file it may write `size_limit` bytes (none
-// when negative), the address space `memory_limit` bytes (none when
-// negative). Standard output is dropped, standard error kept.
+// when negative), the address space `memory_limit` bytes and the open files
+// `files_limit` (none when negative), under the command `wrapper` when one
+// is given. Standard output is dropped, standard error kept.
 pdf_run run_pdf(const fs::path& dir, const std::vector<std::string>& args,
-                long long size_limit = -1, long long memory_limit = -1) {
+                long long size_limit = -1, long long memory_limit = -1, long long files_limit = -1,
+                const std::vector<std::string>& wrapper = {}) {
   temp_dir streams;
   const fs::path err = streams.path / "err";
-  std::vector<std::string> argv = {OHNE_PDF_PROGRAM};
+  std::vector<std::string> argv = wrapper;
+  argv.push_back(OHNE_PDF_PROGRAM);
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<char*> pointers;
   for (std::string& a : argv) pointers.push_back(a.data());
@@ -435,11 +438,12 @@ pdf_run run_pdf(const fs::path& dir, const std::vector<std::string>& args,
     signal(SIGXFSZ, SIG_DFL);
     signal(SIGPIPE, SIG_DFL);
     for (const auto& [resource, limit] :
-         {std::pair{RLIMIT_FSIZE, size_limit}, std::pair{RLIMIT_AS, memory_limit}}) {
+         {std::pair{RLIMIT_FSIZE, size_limit}, std::pair{RLIMIT_AS, memory_limit},
+          std::pair{RLIMIT_NOFILE, files_limit}}) {
       const rlimit lim{static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
       if (limit >= 0 && setrlimit(resource, &lim) != 0) _exit(127);
     }
-    execv(pointers[0], pointers.data());
+    execvp(pointers[0], pointers.data());
     _exit(127);
   }
   int status = 0;
@@ -567,6 +571,56 @@ TEST(FaultE2EPdf, EachFolderIsSyncedOnceAfterTheLastPdf) {
     }
   }
   EXPECT_EQ(steps, "osrosrosrWdKd") << slurp(trace);
+}
+
+// A folder the file system cannot sync: it says so (EINVAL; EBADF, EISDIR
+// or EROFS for a folder opened read-only), and the renames stand as it keeps
+// them, so the run succeeds. A failing sync (EIO) is reported. The folder's
+// sync is made to fail under the tracer; the file's own sync is another call.
+TEST(FaultE2EPdf, AFolderTheFileSystemCannotSyncIsPassedOver) {
+  const struct {
+    const char* error;
+    int status;
+    std::string err;
+  } cases[] = {
+      {"EINVAL", 0, ""},
+      {"EBADF", 0, ""},
+      {"EISDIR", 0, ""},
+      {"EROFS", 0, ""},
+      {"EIO", 1, "Die neuen Dateinamen lassen sich nicht auf dem Datentr\xc3\xa4ger sichern.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.error);
+    temp_dir t;
+    fs::copy_file(fs::path(OHNE_FIXTURES) / "02_24_n5.txt", t.path / "01_24.txt");
+    temp_dir traces;
+    const pdf_run r = run_pdf(
+        t.path, {"01_24.txt"}, -1, -1, -1,
+        {"strace", "-f", "-qq", "-e", "trace=fsync", "-e",
+         std::string("inject=fsync:error=") + c.error, "-o", (traces.path / "trace").string()});
+    ASSERT_TRUE(r.exited);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_NE(slurp(traces.path / "trace").find("fsync("), std::string::npos);
+    EXPECT_TRUE(fs::exists(t.path / "01_24.pdf"));
+    EXPECT_EQ(hidden_in(t.path), std::vector<std::string>{});
+  }
+}
+
+// A run over more folders than it may have files open at once makes each
+// folder's PDF: a folder's listing is closed once read.
+TEST(FaultE2EPdf, MoreFoldersThanOpenFilesAreEachConverted) {
+  temp_dir t;
+  std::vector<std::string> folders;
+  for (int k = 0; k < 24; k++) {
+    folders.push_back("kal" + std::to_string(k));
+    fs::create_directory(t.path / folders.back());
+    fs::copy_file(fs::path(OHNE_FIXTURES) / "02_24_n5.txt", t.path / folders.back() / "01_24.txt");
+  }
+  const pdf_run r = run_pdf(t.path, folders, -1, -1, 16);
+  EXPECT_TRUE(r.exited && r.status == 0) << r.status << ": " << r.err;
+  for (const std::string& folder : folders)
+    EXPECT_TRUE(fs::exists(t.path / folder / "01_24.pdf")) << folder;
 }
 
 // Memory that runs out ends tepa-pdf through its boundary: one line, status

@@ -26,6 +26,11 @@ TEST(KeyWait, AKeyThatTypesEndsItAndAModifierAloneDoesNot) {
       {"Enter", key(true, win_vk::enter, u'\r'), true},
       {"Esc without a character", key(true, win_vk::escape), true},
       {"Esc", key(true, win_vk::escape, 0x1B), true},
+      // Enter and Esc end it whatever is held, also where the console gives
+      // no character and the key's code with those keys is none.
+      {"Ctrl and Esc without a character", key(true, win_vk::escape, 0, win_ctrl::left_ctrl), true},
+      {"AltGr and Enter without a character",
+       key(true, win_vk::enter, 0, win_ctrl::right_alt | win_ctrl::left_ctrl), true},
       {"a cursor key", key(true, win_vk::down, 0, win_ctrl::enhanced), true},
       {"F1", key(true, win_vk::f1), true},
       {"AltGr and Q", key(true, 'Q', u'@', win_ctrl::right_alt | win_ctrl::left_ctrl), true},

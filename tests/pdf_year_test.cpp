@@ -261,6 +261,33 @@ TEST(PdfYearOutline, EachMonthIsABookmarkAndNamesItsPages) {
       run_command({"qpdf", "--show-object=" + root[1].str(), pdf.string()}).out;
   EXPECT_NE(catalog.find("/PageMode /UseOutlines"), std::string::npos) << catalog;
 
+  // The entries as a reader walks them either way: from the root's /First
+  // on by /Next, each /Prev the entry before it, none before the first and
+  // no /Next after the last, which is the root's /Last.
+  const auto object = [&](const std::string& number) {
+    return run_command({"qpdf", "--show-object=" + number, pdf.string()}).out;
+  };
+  const auto link = [](const std::string& dict, const std::string& key) {
+    std::smatch m;
+    return std::regex_search(dict, m, std::regex(key + " ([0-9]+) 0 R")) ? m[1].str()
+                                                                         : std::string();
+  };
+  const std::string outlines = link(catalog, "/Outlines");
+  ASSERT_FALSE(outlines.empty()) << catalog;
+  const std::string root_dict = object(outlines);
+  std::string entry = link(root_dict, "/First"), before;
+  for (int m = 0; m < 12; m++) {
+    SCOPED_TRACE(names[m]);
+    ASSERT_FALSE(entry.empty()) << root_dict;
+    const std::string dict = object(entry);
+    EXPECT_EQ(link(dict, "/Parent"), outlines) << dict;
+    EXPECT_EQ(link(dict, "/Prev"), before) << dict;
+    before = entry;
+    entry = link(dict, "/Next");
+  }
+  EXPECT_EQ(entry, "");
+  EXPECT_EQ(link(root_dict, "/Last"), before) << root_dict;
+
   const std::string labels =
       run_command({"qpdf", "--json", "--json-key=pagelabels", pdf.string()}).out;
   const std::regex range("\"index\": ([0-9]+),\\s*\"label\": \\{\\s*\"/P\": \"u:([^\"]*)\"");

@@ -320,6 +320,20 @@ TEST(Replace, TheTemporaryFileIsNewShortAndBesideTheTarget) {
   EXPECT_EQ(planted, 5);
 }
 
+// A hundred temporary names are tried: with ninety-nine of them taken the
+// last one is used, with all hundred taken the file is not begun.
+TEST(Replace, AHundredTemporaryNamesAreTried) {
+  for (const int taken : {99, 100}) {
+    SCOPED_TRACE(taken);
+    fake_host h;
+    h.put("/cal/x.pdf", old_text);
+    h.plant = taken;
+    replacement r;
+    EXPECT_EQ(replace_begin(h, "/cal/x.pdf", r), taken < 100);
+    EXPECT_EQ(h.files.at("/cal/x.pdf").text, old_text);
+  }
+}
+
 // Where the host matches names without regard to case, the old file keeps
 // the spelling it has.
 TEST(Replace, AnOldFileKeepsItsOwnSpelling) {

@@ -36,6 +36,8 @@ TEST(SizeHint, TheLongestFormThatFitsTheWidth) {
 // Where the hint goes in a 40 x 3 view of rows 1 to 3: a row it hides nothing
 // on, never the cursor's.
 TEST(SizeHint, TakesAFreeRowAndNeverTheCursors) {
+  // Text right after the hint's place: the hint hides none of it.
+  const std::string beside = std::string(size_hint_text(3, 40).size(), ' ') + "x";
   const struct {
     const char* name;
     const char* rows[3];
@@ -47,6 +49,7 @@ TEST(SizeHint, TakesAFreeRowAndNeverTheCursors) {
       {"no row free: the top one", {"a", "b", "c"}, 3, 0},
       {"no row free, cursor on top: the bottom one", {"a", "b", "c"}, 1, 2},
       {"the cursor's free row is passed over", {"a", "b", ""}, 3, 0},
+      {"a row with text just right of the hint's place", {beside.c_str(), "", "c"}, 3, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -90,6 +90,8 @@ const key_case cases[] = {
     {"AltZ", down('Z', u'z', alt), "\0\x2c"s},
     {"AltM", down('M', u'm', alt), "\0\x32"s},
     {"RightAltShiftX", down('X', u'X', win_ctrl::right_alt | shift), "\0\x2d"s},
+    // Right Alt as the console reports it (RIGHT_ALT_PRESSED, 0x0001).
+    {"RightAltXConsoleBits", down('X', u'x', 0x0001), "\0\x2d"s},
     {"Alt1", down('1', u'1', alt), "\0\x78"s},
     {"Alt9", down('9', u'9', alt), "\0\x80"s},
     {"Alt0", down('0', u'0', alt), "\0\x81"s},
