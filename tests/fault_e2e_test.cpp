@@ -596,7 +596,8 @@ TEST(FaultE2EPdf, AFolderTheFileSystemCannotSyncIsPassedOver) {
     temp_dir traces;
     const pdf_run r = run_pdf(
         t.path, {"01_24.txt"}, -1, -1, -1,
-        {"strace", "-f", "-qq", "-e", "trace=fsync", "-e",
+        // A leak check cannot run under a tracer, so a sanitizer build's is off.
+        {"env", "ASAN_OPTIONS=detect_leaks=0", "strace", "-f", "-qq", "-e", "trace=fsync", "-e",
          std::string("inject=fsync:error=") + c.error, "-o", (traces.path / "trace").string()});
     ASSERT_TRUE(r.exited);
     EXPECT_EQ(r.status, c.status) << r.err;
