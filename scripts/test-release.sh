@@ -43,23 +43,8 @@ fail() {
 # failure hides no other result; the script fails at its end when any did.
 # The builds come first and end the run when they fail: then nothing is
 # there to check.
-failed_parts=()
-part() {
-  local name=$1 status
-  shift
-  echo "== release: $name"
-  set +e
-  (
-    set -e
-    "$@"
-  )
-  status=$?
-  set -e
-  if [ "$status" -ne 0 ]; then
-    failed_parts+=("$name")
-    echo "== release: $name failed (status $status)" >&2
-  fi
-}
+parts_label="release"
+. "$src/scripts/parts.sh"
 
 # A code-signing certificate for this run only, its key in a PKCS#12 file
 # under a random password.
@@ -382,7 +367,4 @@ wine_suite() {
 }
 part "the Windows suite under wine, the release's tepa.exe too" wine_suite
 
-if [ ${#failed_parts[@]} -ne 0 ]; then
-  printf 'release, failed: %s\n' "${failed_parts[@]}" >&2
-  exit 1
-fi
+parts_end

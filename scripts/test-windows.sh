@@ -119,25 +119,9 @@ if [ -n "${OHNE_RELEASE_PROGRAMS:-}" ]; then
   cp "$OHNE_RELEASE_PROGRAMS"/* "$winbuild/console_probe.exe" "$winbuild/press_keys.exe" "$work/release/"
   release_exe="$work/release/tepa.exe"
 fi
-# The suites below run each whatever became of the ones before, so that one
-# failure hides no other result; the script fails at its end when any did.
-failed_parts=()
-part() {
-  local name=$1 status
-  shift
-  echo "== under wine: $name"
-  set +e
-  (
-    set -e
-    "$@"
-  )
-  status=$?
-  set -e
-  if [ "$status" -ne 0 ]; then
-    failed_parts+=("$name")
-    echo "== under wine: $name failed (status $status)" >&2
-  fi
-}
+# The suites below run each whatever became of the ones before.
+parts_label="under wine"
+. "$src/scripts/parts.sh"
 
 screens() { OHNE_WINDOWS_PROGRAM="$1" without_aslr "$OHNE_LINUX_TESTS" --gtest_filter='WindowsScreensE2E.*'; }
 if [ -n "${OHNE_LINUX_TESTS:-}" ]; then
@@ -278,7 +262,4 @@ pdf_checks() {
 }
 part "tepa-pdf.exe beside the Linux build's tepa-pdf" pdf_checks
 
-if [ ${#failed_parts[@]} -ne 0 ]; then
-  printf 'under wine, failed: %s\n' "${failed_parts[@]}" >&2
-  exit 1
-fi
+parts_end
