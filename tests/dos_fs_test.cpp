@@ -148,9 +148,11 @@ TEST_F(DosFs, TwinPlacesHandedOutApartAnswerTheirOwnSpelling) {
 // A name in code page 437 is found under its UTF-8 spelling in any letter
 // case of a to z, in folders the view never handed out: the UTF-8 spelling
 // of the very name first, else the first entry in byte order whose code page
-// 437 spelling matches.
+// 437 spelling matches. A folder named in the code page's own bytes (no
+// UTF-8, as an old DOS tool wrote it) is found in another case as well.
 TEST_F(DosFs, CodePage437NamesAreFoundInAnotherCaseOutsideHandedOutPlaces) {
-  for (const char* d : {"Gr\xc3\xbcn", "m\xc3\xa4rz/sub", "twins/Gr\xc3\xbcn", "twins/GR\xc3\xbcN"})
+  for (const char* d :
+       {"Gr\xc3\xbcn", "m\xc3\xa4rz/sub", "twins/Gr\xc3\xbcn", "twins/GR\xc3\xbcN", "alt/gr\x81n"})
     fs::create_directories(root + "/" + d);
   put(root + "/m\xc3\xa4rz/M\xc3\xa4rz.txt", "text");
   struct row {
@@ -164,6 +166,7 @@ TEST_F(DosFs, CodePage437NamesAreFoundInAnotherCaseOutsideHandedOutPlaces) {
       {"\\M\x84RZ\\M\x84RZ.TXT", "/m\xc3\xa4rz/M\xc3\xa4rz.txt"},
       {"\\TWINS\\Gr\x81n", "/twins/Gr\xc3\xbcn"},
       {"\\TWINS\\gR\x81n", "/twins/GR\xc3\xbcN"},
+      {"\\ALT\\GR\x81N", "/alt/gr\x81n"},
   };
   for (const row& r : rows) EXPECT_EQ(host_path(dos + r.asked), root + r.host) << r.asked;
 }
