@@ -36,10 +36,9 @@ builds and runs its suite, stopping at the first test that fails (twice:
 each failing test runs once more, as a loaded machine can slow one past its
 patience). The suite is the Windows one (the Windows build, then
 scripts/test-windows.sh under wine, minutes per mutant) for a mutant of
-src/host/windows/*, of a line inside #ifdef _WIN32 or #if defined(_WIN32)
-(or the #else of #ifndef _WIN32), or of a line tests/mutants/windows_lines.toml
-names (all builds compile it, only Windows' has its effect); else the Linux
-build's ctest. A hand-written mutant may name its suite ("suite =
+src/host/windows/* or of a line tests/mutants/windows_lines.toml names (all
+builds compile it, only Windows' has its effect); else the Linux build's
+ctest. A hand-written mutant may name its suite ("suite =
 "windows""); else the line its text begins on decides. A mutant that
 every test passes survives; as root it must then pass the whole suite once
 more as an unprivileged user, as scripts/test.sh runs it, else it is killed.
@@ -114,50 +113,10 @@ def area_of(path):
     return parts[0]
 
 
-WINDOWS_MACRO = r"(_WIN32|_WIN64|__MINGW32__|__MINGW64__)"
-DIRECTIVE = re.compile(r"^\s*#\s*(if|ifdef|ifndef|elif|else|endif)\b(.*)")
-
-
-def platform_regions(text):
-    """For each line of the text (0-based), "windows" where only the Windows
-    build compiles it (inside #ifdef _WIN32, #if defined(_WIN32) and their
-    #else of #ifndef; also #if defined(_WIN32) && ...), "posix" where only
-    the other one does, else None. A condition on anything else keeps the
-    region it lies in; an #elif after the Windows branch is the other
-    host's."""
-    stack, out = [], []  # stack: (region of this branch, region after #else)
-    for line in text.split("\n"):
-        m = DIRECTIVE.match(line)
-        enclosing = stack[-1][0] if stack else None
-        if m:
-            word, cond = m.group(1), m.group(2).strip()
-            win = re.fullmatch(r"(defined\s*\(?\s*)?" + WINDOWS_MACRO + r"\s*\)?", cond)
-            not_win = re.fullmatch(r"!\s*defined\s*\(?\s*" + WINDOWS_MACRO + r"\s*\)?", cond)
-            if word in ("ifdef", "if") and win:
-                stack.append(("windows", "posix"))
-            elif (word == "ifndef" and re.fullmatch(WINDOWS_MACRO, cond)) or (word == "if" and
-                                                                            not_win):
-                stack.append(("posix", "windows"))
-            elif word == "if" and re.match(r"defined\s*\(?\s*" + WINDOWS_MACRO + r"\s*\)?\s*&&",
-                                           cond):
-                stack.append(("windows", enclosing))  # Windows and more; its #else is either
-            elif word in ("if", "ifdef", "ifndef"):
-                stack.append((enclosing, enclosing))
-            elif word == "elif" and stack:
-                stack[-1] = (stack[-1][1], stack[-1][1])
-            elif word == "else" and stack:
-                stack[-1] = (stack[-1][1], stack[-1][1])
-            elif word == "endif" and stack:
-                stack.pop()
-        out.append(stack[-1][0] if stack else None)
-    return out
-
-
-def suite_of(path, region=None):
+def suite_of(path):
     """The suite that can tell a mutant of that file: the Windows one for a
-    file only the Windows build compiles or a line in a Windows-only region,
-    else the Linux build's."""
-    return "windows" if area_of(path) == "host/windows" or region == "windows" else "linux"
+    file only the Windows build compiles, else the Linux build's."""
+    return "windows" if area_of(path) == "host/windows" else "linux"
 
 
 def load_windows_lines():
@@ -353,7 +312,7 @@ def hand_suite(tree, m, windows_lines):
     line = text.split("\n")[number]
     if (m["file"], line.strip()) in windows_lines:
         return "windows"
-    return suite_of(m["file"], platform_regions(text)[number])
+    return suite_of(m["file"])
 
 
 def generate(tree, files, windows_lines=frozenset()):
@@ -364,7 +323,6 @@ def generate(tree, files, windows_lines=frozenset()):
         with open(os.path.join(tree, rel), encoding="utf-8") as f:
             text = f.read()
         lines, masked_lines = text.split("\n"), mask(text).split("\n")
-        regions = platform_regions(text)
         seen = {}
         continued = False
         for number, (line, masked) in enumerate(zip(lines, masked_lines), 1):
@@ -388,8 +346,7 @@ def generate(tree, files, windows_lines=frozenset()):
                     "id": f"{os.path.relpath(rel, 'src')}:{kind}:{line_id}:{site}",
                     "file": rel, "kind": kind, "line_text": line, "occurrence": occurrence,
                     "new_line": new_line,
-                    "suite": "windows" if (rel, key) in windows_lines else suite_of(
-                        rel, regions[number - 1]),
+                    "suite": "windows" if (rel, key) in windows_lines else suite_of(rel),
                     "where": f"{rel}:{number}",
                 })
     return mutants
